@@ -1,0 +1,38 @@
+# make run:  installs what is missing, builds, makes the content, plays the show.
+# make test: installs what is missing, builds, runs every test, then again
+#            under AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+
+.PHONY: deps build content run test test-release test-sanitize bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+content: build
+	cd $(BUILD) && ./show-data build --out .
+
+run: content
+	cd $(BUILD) && ./show
+
+test: test-release test-sanitize
+
+test-release: build
+	cd $(BUILD) && ./show-data build --out .
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_SANITIZE=ON -DSHOW_BENCHMARKS=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
+
+bench: build
+	for b in $(BUILD)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,3 @@
+#include "host/realtime_host.h"
+
+int main(int argc, char** argv) { return host::RunShowInWindow(argc, argv); }

@@ -1,0 +1,79 @@
+// The blocks of data.dt1 in stream order, with their decoded sizes: the one
+// description that the show's loader, the content writer and the checker share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+enum class BlockKind : uint8_t { Fixed, Scene };
+
+struct BlockLayout {
+  std::string_view name;
+  int32_t bytes;  // decoded size; 0 for a scene block, whose size is its content's
+  BlockKind kind;
+};
+
+constexpr int32_t PaletteBytes = 768;
+constexpr int32_t MapBytes = 65536;
+constexpr int32_t PictureBytes = 64000;
+constexpr int32_t SpriteStripBytes = 29304;
+constexpr int32_t BandMapBytes = 131072;
+constexpr int32_t RowShadeBytes = 51200;
+constexpr int32_t PlanarPicture240Bytes = 86400;
+constexpr int32_t SkyPictureBytes = 65536;
+constexpr int32_t VesaPictureBytes = 307200;
+constexpr int32_t PlanarPicture360Bytes = 129600;
+
+constexpr int32_t PaletteCount = 15;
+constexpr int32_t MapACount = 10;
+constexpr int32_t MapBCount = 14;
+constexpr int32_t PictureCount = 8;
+
+// Names of the indexed families.
+constexpr std::array<std::string_view, PaletteCount> PaletteNames = {
+    "P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12", "P13", "P14"};
+constexpr std::array<std::string_view, MapACount> MapANames = {"A0", "A1", "A2", "A3", "A4",
+                                                               "A5", "A6", "A7", "A8", "A9"};
+constexpr std::array<std::string_view, MapBCount> MapBNames = {
+    "B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11", "B12", "B13"};
+constexpr std::array<std::string_view, PictureCount> PictureNames = {"C0", "C1", "C2", "C3",
+                                                                     "C4", "C5", "C6", "C7"};
+
+constexpr std::string_view FirstSceneName = "first 3D scene";
+constexpr std::string_view SecondSceneName = "second 3D scene";
+
+// Every block of the stream, in order (57 blocks: 15 + 10 + 14 + 8 + 10 singles).
+constexpr std::array<BlockLayout, 57> DataBlocks = [] {
+  std::array<BlockLayout, 57> blocks{};
+  size_t n = 0;
+  for (auto name : PaletteNames) blocks[n++] = {name, PaletteBytes, BlockKind::Fixed};
+  for (auto name : MapANames) blocks[n++] = {name, MapBytes, BlockKind::Fixed};
+  for (auto name : MapBNames) blocks[n++] = {name, MapBytes, BlockKind::Fixed};
+  for (auto name : PictureNames) blocks[n++] = {name, PictureBytes, BlockKind::Fixed};
+  blocks[n++] = {FirstSceneName, 0, BlockKind::Scene};
+  blocks[n++] = {"D", SpriteStripBytes, BlockKind::Fixed};
+  blocks[n++] = {"E1", BandMapBytes, BlockKind::Fixed};
+  blocks[n++] = {"E2", BandMapBytes, BlockKind::Fixed};
+  blocks[n++] = {"F", RowShadeBytes, BlockKind::Fixed};
+  blocks[n++] = {"G", PlanarPicture240Bytes, BlockKind::Fixed};
+  blocks[n++] = {"H", SkyPictureBytes, BlockKind::Fixed};
+  blocks[n++] = {SecondSceneName, 0, BlockKind::Scene};
+  blocks[n++] = {"V", VesaPictureBytes, BlockKind::Fixed};
+  blocks[n++] = {"K1", PictureBytes, BlockKind::Fixed};
+  blocks[n++] = {"K2", PictureBytes, BlockKind::Fixed};
+  blocks[n++] = {"K3", PictureBytes, BlockKind::Fixed};
+  blocks[n++] = {"Q", PlanarPicture360Bytes, BlockKind::Fixed};
+  return blocks;
+}();
+
+constexpr int64_t FixedBlockBytes = [] {
+  int64_t sum = 0;
+  for (const auto& block : DataBlocks) sum += block.bytes;
+  return sum;
+}();
+static_assert(FixedBlockBytes == 3219768);
+
+// Work blocks: allocated in the load order, never read from the file.
+constexpr int32_t WorkBlock0Bytes = 131072;  // after H
+constexpr int32_t WorkBlock12Bytes = 65536;  // W1 and W2, after K3
