@@ -1,0 +1,15 @@
+// The show's own song, composed in code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace content {
+
+// The Extended Module that becomes data.dt2 (deterministic: the same bytes on every call).
+std::vector<uint8_t> ComposeSongModule();
+
+// `show-data syncs FILE`: prints the cue sheet of a module's sync channel.
+int RunSyncsCommand(int argc, char** argv);
+
+}  // namespace content
