@@ -1,0 +1,68 @@
+#include "effects/wave_landscape.h"
+
+#include "display/texture_slots.h"
+#include "effects/ray_tables.h"
+
+int32_t ColumnTop[ScreenWidth];
+
+namespace {
+
+constexpr int32_t SkyWidth = 512;
+constexpr int32_t SkyBottomRow = 127;
+
+const uint8_t* ColourMap = nullptr;
+
+// Sky rows from the horizon row up to row 0; the sky's bottom row sits on the
+// horizon and its columns scroll with the heading, wrapping every 512.
+void PaintSky(int32_t horizonRow) {
+  const int32_t right = ClipWindow.right;
+  for (int32_t r = horizonRow; r >= 0; --r) {
+    const uint8_t* skyRow = PlaneSkyPicture + (SkyBottomRow - (horizonRow - r)) * SkyWidth;
+    uint8_t* row = RowTable[r];
+    for (int32_t x = 0; x <= right; ++x) {
+      row[x] = skyRow[(FloorState.heading + right - x) & (SkyWidth - 1)];
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
+                          const uint8_t* skyPicture) {
+  ColourMap = colourMap;
+  ShadeTable = shadeTable;
+  PlaneSkyPicture = skyPicture;
+}
+
+void DrawWaveLandscape(int32_t t) {
+  FloorState.pitch = 120 + ((80 * Cosine(t)) >> 10);
+  FloorState.heading = (t >> 2) & 1023;
+  const uint32_t phase = static_cast<uint32_t>(t) & 255;
+  // The plane turns but does not travel: only the offsets' low bytes move.
+  FloorState.floorOffsetV = (FloorState.floorOffsetV - (FloorState.heading & 255)) & 255;
+  FloorState.floorOffsetU = (FloorState.floorOffsetU - (Cosine(t) & 255)) & 255;
+
+  for (int32_t x = 0; x < ClipWindow.width; ++x) ColumnTop[x] = ClipWindow.bottom;
+  PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintSky);
+
+  const uint8_t* colourMap = ColourMap;
+  const uint8_t* shade = ShadeTable;
+  ForEachFloorRow(LandscapeWalk, [&](int32_t y, int32_t rayAngle) {
+    const uint8_t* heightScale = HeightScaleTable + rayAngle * 256;
+    const int32_t fogLevel = FogTable[rayAngle];
+    WalkFloorRow(rayAngle, LandscapeWalk, [&](int32_t x, uint32_t u, uint32_t v) {
+      const uint32_t ui = (u >> 8) & 255;
+      const uint32_t vi = (v >> 8) & 255;
+      const uint32_t pu = (phase + ui) & 255;
+      const uint32_t pv = (phase + vi) & 255;
+      const int32_t top = y + heightScale[WaveHeightTable[pu] + WaveHeightTable[pv]];
+      if (top >= ColumnTop[x]) return;
+      const int32_t level = WaveShadeTable[pu] + WaveShadeTable[pv];
+      const uint32_t lit = shade[(colourMap[(vi << 8) | ui] << 8) + level];
+      const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
+      uint8_t* pixel = RowTable[ColumnTop[x]] + x;
+      for (int32_t row = ColumnTop[x]; row >= top; --row, pixel -= ScreenWidth) *pixel = final;
+      ColumnTop[x] = top;
+    });
+  });
+}
