@@ -76,6 +76,9 @@ struct XmModule {
   XmPattern EmptyPattern(int rows) const;
 };
 
+// The module as an Extended Module file (version 1.04). Throws
+// std::invalid_argument naming the field when the module cannot be written
+// (counts, rows, notes or sample values out of the format's range).
 std::vector<uint8_t> WriteXm(const XmModule& module);
 
 }  // namespace content
