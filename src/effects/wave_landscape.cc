@@ -12,9 +12,13 @@ constexpr int32_t SkyBottomRow = 127;
 
 const uint8_t* ColourMap = nullptr;
 
-// Sky rows from the horizon row up to row 0; the sky's bottom row sits on the
-// horizon and its columns scroll with the heading, wrapping every 512.
-void PaintSky(int32_t horizonRow) {
+}  // namespace
+
+LandscapeView LandscapeViewAt(int32_t t) {
+  return {120 + ((80 * Cosine(t)) >> 10), (t >> 2) & 1023, static_cast<uint32_t>(t) & 255};
+}
+
+void PaintLandscapeSky(int32_t horizonRow) {
   const int32_t right = ClipWindow.right;
   for (int32_t r = horizonRow; r >= 0; --r) {
     const uint8_t* skyRow = PlaneSkyPicture + (SkyBottomRow - (horizonRow - r)) * SkyWidth;
@@ -25,8 +29,6 @@ void PaintSky(int32_t horizonRow) {
   }
 }
 
-}  // namespace
-
 void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
                           const uint8_t* skyPicture) {
   ColourMap = colourMap;
@@ -35,15 +37,16 @@ void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
 }
 
 void DrawWaveLandscape(int32_t t) {
-  FloorState.pitch = 120 + ((80 * Cosine(t)) >> 10);
-  FloorState.heading = (t >> 2) & 1023;
-  const uint32_t phase = static_cast<uint32_t>(t) & 255;
+  const LandscapeView view = LandscapeViewAt(t);
+  FloorState.pitch = view.pitch;
+  FloorState.heading = view.heading;
+  const uint32_t phase = view.phase;
   // The plane turns but does not travel: only the offsets' low bytes move.
   FloorState.floorOffsetV = (FloorState.floorOffsetV - (FloorState.heading & 255)) & 255;
   FloorState.floorOffsetU = (FloorState.floorOffsetU - (Cosine(t) & 255)) & 255;
 
   for (int32_t x = 0; x < ClipWindow.width; ++x) ColumnTop[x] = ClipWindow.bottom;
-  PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintSky);
+  PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintLandscapeSky);
 
   const uint8_t* colourMap = ColourMap;
   const uint8_t* shade = ShadeTable;

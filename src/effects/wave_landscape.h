@@ -11,6 +11,20 @@
 // Screen row of the highest pixel drawn so far in each column this frame.
 extern int32_t ColumnTop[ScreenWidth];
 
+// The camera of the frame at scene time t: it nods between pitch 40 and 200
+// and turns with the heading; the wave phase moves both waves.
+struct LandscapeView {
+  int32_t pitch;
+  int32_t heading;
+  uint32_t phase;
+};
+LandscapeView LandscapeViewAt(int32_t t);
+
+// Paints screen rows `horizonRow` up to 0 from the bound sky picture: the
+// sky's bottom row sits on the horizon row and its columns scroll with
+// FloorState.heading, wrapping every 512.
+void PaintLandscapeSky(int32_t horizonRow);
+
 // Binds the colour map, the shared ShadeTable and the plane's sky picture
 // (512 columns x 128 rows) for the frames.
 void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
