@@ -1,0 +1,118 @@
+#include "raster/triangle.h"
+
+namespace {
+
+// The long-edge slope per row of a quantity from its bottom value up to its
+// top value over `height` rows.
+int32_t LongSlope(InterpolationRule rule, int32_t top, int32_t bottom, int32_t height) {
+  if (rule == InterpolationRule::Exact) return Div32(Sub32(top, bottom), height);
+  return Mul32(WholePart(Sub32(top, bottom)), Div32(65536, height));
+}
+
+// The change per pixel away from the long edge, from the middle vertex's value
+// and the long edge's value on the middle row.
+int32_t Gradient(InterpolationRule rule, int32_t middle, int32_t longValue, int32_t count,
+                 bool middleRowInside) {
+  if (rule == InterpolationRule::Exact) return Div32(Sub32(middle, longValue), count);
+  const int32_t reciprocal = Div32(65536, count);
+  if (middleRowInside) return Mul32(WholePart(Sub32(middle, longValue)), reciprocal);
+  return Mul32(WholePart(Sub32(longValue, middle)), Neg32(reciprocal));
+}
+
+}  // namespace
+
+std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
+                                           const ClipRectangle& window) {
+  const ScreenPoints& X = screenX;
+  const ScreenPoints& Y = screenY;
+  // Back faces and degenerate faces (vertices not counter-clockwise on screen).
+  const int32_t cross = Sub32(Mul32(WholePart(Sub32(X[0], X[1])), Sub32(Y[2], Y[1])),
+                              Mul32(Sub32(Y[0], Y[1]), WholePart(Sub32(X[2], X[1]))));
+  if (cross <= 0) return std::nullopt;
+
+  TriangleSetup setup;
+  int32_t top = 0, p = 1, q = 2;
+  if (!(Y[1] > Y[0])) {
+    top = 1;
+    p = 0;
+  }
+  if (!(Y[2] > Y[top])) {
+    q = top;
+    top = 2;
+  }
+  if (Y[p] < Y[q]) {
+    setup.middleVertex = p;
+    setup.bottomVertex = q;
+  } else {
+    setup.middleVertex = q;
+    setup.bottomVertex = p;
+  }
+  setup.topVertex = top;
+
+  const int32_t topY = Y[setup.topVertex];
+  const int32_t bottomY = Y[setup.bottomVertex];
+  if (topY > window.bottom || bottomY < window.top) return std::nullopt;
+  setup.longOnLeft = setup.bottomVertex == (setup.topVertex + 1) % 3;
+  setup.firstRow = std::max(topY, window.top);
+  setup.lastRow = std::min(bottomY, window.bottom);
+
+  const int32_t x0 = WholePart(X[0]), x1 = WholePart(X[1]), x2 = WholePart(X[2]);
+  if (std::min({x0, x1, x2}) > window.right || std::max({x0, x1, x2}) < window.left) {
+    return std::nullopt;
+  }
+  return setup;
+}
+
+std::optional<TrianglePlan> PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
+                                         InterpolationRule rule,
+                                         std::span<const AttributePair> pairs,
+                                         const ClipRectangle& window) {
+  const std::optional<TriangleSetup> setup = SetupTriangle(screenX, screenY, window);
+  if (!setup) return std::nullopt;
+  const int t = setup->topVertex, m = setup->middleVertex, b = setup->bottomVertex;
+
+  TrianglePlan plan;
+  plan.setup = *setup;
+  plan.topY = screenY[t];
+  plan.middleY = screenY[m];
+  plan.bottomY = screenY[b];
+  const int32_t height = Sub32(plan.bottomY, plan.topY);
+  plan.bottomX = screenX[b];
+  plan.longSlope = LongSlope(rule, screenX[t], screenX[b], height);
+  plan.middleX = screenX[m];
+  // The short edges always divide exactly; each is used only when it spans rows.
+  plan.lowerSlope = plan.bottomY > plan.middleY
+                        ? Div32(Sub32(screenX[m], screenX[b]), Sub32(plan.bottomY, plan.middleY))
+                        : 0;
+  plan.upperSlope = plan.middleY > plan.topY
+                        ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY))
+                        : 0;
+
+  const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
+  int32_t width;
+  if (middleRowInside) {
+    const int32_t longX = WholePart(plan.LongX(plan.middleY));
+    const int32_t shortX = WholePart(plan.ShortX(plan.middleY));
+    width = plan.setup.longOnLeft ? shortX - longX : longX - shortX;
+  } else {
+    width = WholePart(Sub32(plan.middleX, plan.LongX(plan.middleY)));
+  }
+  if (width == 0) return std::nullopt;
+  plan.count = width < 0 ? -width : width;
+
+  plan.pairCount = static_cast<int>(pairs.size());
+  const int32_t middleRowsUp = plan.RowsUp(plan.middleY);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const AttributePair& pair = pairs[i];
+    TrianglePlan::Pair& walk = plan.pairs[i];
+    walk.pBottom = pair.p[b];
+    walk.qBottom = pair.q[b];
+    walk.pSlope = LongSlope(rule, pair.p[t], pair.p[b], height);
+    walk.qSlope = LongSlope(rule, pair.q[t], pair.q[b], height);
+    const int32_t pLong = Add32(walk.pBottom, Mul32(walk.pSlope, middleRowsUp));
+    const int32_t qLong = Add32(walk.qBottom, Mul32(walk.qSlope, middleRowsUp));
+    walk.dp = Gradient(rule, pair.p[m], pLong, plan.count, middleRowInside);
+    walk.dq = Gradient(rule, pair.q[m], qLong, plan.count, middleRowInside);
+  }
+  return plan;
+}
