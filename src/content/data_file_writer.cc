@@ -7,12 +7,7 @@
 
 namespace content {
 
-size_t BlockIndex(std::string_view name) {
-  for (size_t i = 0; i < DataBlocks.size(); ++i) {
-    if (DataBlocks[i].name == name) return i;
-  }
-  return DataBlocks.size();
-}
+size_t BlockIndex(std::string_view name) { return BlockNumber(name); }
 
 std::vector<uint8_t> WriteDataFile(const DataBlockSet& blocks) {
   RunLengthWriter writer;

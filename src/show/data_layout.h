@@ -22,7 +22,7 @@ constexpr int32_t BandMapBytes = 131072;
 constexpr int32_t RowShadeBytes = 51200;
 constexpr int32_t PlanarPicture240Bytes = 86400;
 constexpr int32_t SkyPictureBytes = 65536;
-constexpr int32_t VesaPictureBytes = 307200;
+constexpr int32_t HighResolutionPictureBytes = 307200;
 constexpr int32_t PlanarPicture360Bytes = 129600;
 
 constexpr int32_t PaletteCount = 15;
@@ -43,9 +43,9 @@ constexpr std::array<std::string_view, PictureCount> PictureNames = {"C0", "C1",
 constexpr std::string_view FirstSceneName = "first 3D scene";
 constexpr std::string_view SecondSceneName = "second 3D scene";
 
-// Every block of the stream, in order (57 blocks: 15 + 10 + 14 + 8 + 10 singles).
-constexpr std::array<BlockLayout, 57> DataBlocks = [] {
-  std::array<BlockLayout, 57> blocks{};
+// Every block of the stream, in order (60 blocks: 47 palettes, maps and pictures, then 11 single blocks and the 2 scenes).
+constexpr std::array<BlockLayout, 60> DataBlocks = [] {
+  std::array<BlockLayout, 60> blocks{};
   size_t n = 0;
   for (auto name : PaletteNames) blocks[n++] = {name, PaletteBytes, BlockKind::Fixed};
   for (auto name : MapANames) blocks[n++] = {name, MapBytes, BlockKind::Fixed};
@@ -59,7 +59,7 @@ constexpr std::array<BlockLayout, 57> DataBlocks = [] {
   blocks[n++] = {"G", PlanarPicture240Bytes, BlockKind::Fixed};
   blocks[n++] = {"H", SkyPictureBytes, BlockKind::Fixed};
   blocks[n++] = {SecondSceneName, 0, BlockKind::Scene};
-  blocks[n++] = {"V", VesaPictureBytes, BlockKind::Fixed};
+  blocks[n++] = {"V", HighResolutionPictureBytes, BlockKind::Fixed};
   blocks[n++] = {"K1", PictureBytes, BlockKind::Fixed};
   blocks[n++] = {"K2", PictureBytes, BlockKind::Fixed};
   blocks[n++] = {"K3", PictureBytes, BlockKind::Fixed};
@@ -73,6 +73,14 @@ constexpr int64_t FixedBlockBytes = [] {
   return sum;
 }();
 static_assert(FixedBlockBytes == 3219768);
+
+// Position of a block in DataBlocks by its name; DataBlocks.size() when unknown.
+constexpr size_t BlockNumber(std::string_view name) {
+  for (size_t i = 0; i < DataBlocks.size(); ++i) {
+    if (DataBlocks[i].name == name) return i;
+  }
+  return DataBlocks.size();
+}
 
 // Work blocks: allocated in the load order, never read from the file.
 constexpr int32_t WorkBlock0Bytes = 131072;  // after H

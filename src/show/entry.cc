@@ -1,0 +1,117 @@
+#include "show/entry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "display/frame_buffer.h"
+#include "display/texture_slots.h"
+#include "display/video_mode.h"
+#include "effects/bump_floor.h"
+#include "effects/ray_tables.h"
+#include "engine3d/sine_tables.h"
+#include "kit/kit.h"
+#include "platform/pc.h"
+#include "show/data_file.h"
+#include "show/keyboard.h"
+#include "show/scene_sequence.h"
+#include "show/scene_status.h"
+#include "show/sound.h"
+#include "show/sync_timer.h"
+
+namespace {
+
+const char* const DataFileName = "data.dt1";
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+
+// The state a new run starts from (a single run sees exactly its static start values).
+void ResetShowState() {
+  ResetSyncTimer();
+  ResetKeyboardHandler();
+  ResetSound();
+  ResetFloorState();
+  ShowDataFile.Reset();
+  CurrentScene.bound = 0;
+  CurrentScene.hasTime = false;
+  CurrentScene.lastTime = 0;
+  VgaOnly = false;
+  TextureSlot[0] = TextureSlot[1] = TextureSlot[2] = nullptr;
+  ShadeTable = nullptr;
+}
+
+bool IsVgaOption(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "-vga") == 0; }
+
+// Start-up step 5: a black palette through the fader, and straight to the DAC.
+void BlackOutPalette() {
+  const uint8_t black[PaletteSize] = {};
+  SelectPalette(black);
+  platform::OutPort8(DacWriteIndexPort, 0);
+  for (int32_t i = 0; i < PaletteSize; ++i) platform::OutPort8(DacDataPort, 0);
+}
+
+// What a fatal error of the sound kit must undo before the process ends:
+// the keyboard handler and the text mode.
+void RestoreBeforeFatalExit() {
+  if (KeyboardHandlerInstalled()) RestoreKeyboardHandler();
+  SetVideoMode(TextMode);
+}
+
+void ShutDown(ShowContext& show) {
+  show.blocks.ReleaseAll();
+  CloseDataFile();
+  ReleaseBackBuffer();
+  SoundShutdown();
+  if (KeyboardHandlerInstalled()) RestoreKeyboardHandler();
+  SetVideoMode(TextMode);
+  CurrentScene.bound = 0;
+}
+
+void ReportDataFailure(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+int ShowMain(int argc, char** argv) {
+  ResetShowState();
+  auto show = std::make_unique<ShowContext>();
+  VgaOnly = IsVgaOption(argc, argv);
+  KitSetFatalCleanup(RestoreBeforeFatalExit);
+
+  if (!SoundSetup()) {
+    SoundClose();
+    SetVideoMode(TextMode);
+    show.reset();
+    ReportDataFailure(std::string("data.dt2: ") + KitErrorMessage(SoundLastError()));
+    return DataFileFailureStatus;
+  }
+  SetVideoMode(GraphicsMode13h);
+  BlackOutPalette();
+  BuildSineTables();
+  CreateBackBuffer();
+
+  std::string failure;
+  if (!OpenDataFile(DataFileName)) {
+    failure = std::string(DataFileName) + ": cannot open: " + ShowDataFile.OpenFailure();
+  } else {
+    failure = show->blocks.LoadAll(ShowDataFile, show->flightScene, show->scene);
+  }
+  if (!failure.empty()) {
+    ShutDown(*show);
+    show.reset();
+    ReportDataFailure(failure);
+    return DataFileFailureStatus;
+  }
+
+  SoundStart();
+  InstallKeyboardHandler();
+  BuildRayTables(show->blocks.Get("W0"));
+  SetVideoMode(GraphicsMode13h);
+  RunScenes(*show);
+
+  ShutDown(*show);
+  show.reset();
+  return 0;
+}

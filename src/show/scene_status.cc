@@ -1,0 +1,3 @@
+#include "show/scene_status.h"
+
+SceneStatus CurrentScene;
