@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/pc.h"
 #include "platform/real_time_clock.h"
+#include "platform/video_memory.h"  // PlaneBytes, VbeFrameBytes
 #include "platform/virtual_clock.h"
 
 namespace platform {
@@ -90,9 +91,6 @@ struct VbeSettings {
 };
 void SetVbeSettings(const VbeSettings& settings);
 VbeSettings CurrentVbeSettings();
-
-constexpr uint32_t VbeFrameBytes = 512 * 1024;
-constexpr int32_t PlaneBytes = 0x10000;
 
 // ---- Device state, for tests and hosts -------------------------------------
 uint8_t MiscOutputRegister();

@@ -44,7 +44,7 @@ class VirtualClock final : public Clock {
     uint8_t scanCode;
   };
 
-  int64_t NextTickTime() const;
+  int64_t NextTickTime();
   void AdvanceTo(int64_t time);
   void EndOutputFrame();
 
@@ -59,6 +59,7 @@ class VirtualClock final : public Clock {
   // The tick schedule: tick k of the current rate falls k / rate after origin.
   double scheduleRate_;
   int64_t scheduleOrigin_ = 0;
+  int64_t lastTickTime_ = 0;
   int64_t ticksSinceOrigin_ = 0;
   std::vector<KeyEvent> keys_;  // sorted by time, equal times in order of scheduling
   std::function<void()> observer_;

@@ -1,0 +1,90 @@
+#include "platform/scan_out.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/machine_state.h"
+
+namespace platform {
+namespace {
+
+constexpr int32_t TextWidth = 640;
+constexpr int32_t TextHeight = 400;
+constexpr int32_t VbeWidth = 640;
+constexpr int32_t VbeHeight = 480;
+
+struct UnchainedSize {
+  int32_t width, height;
+  std::string_view name;
+};
+
+// The tweaked unchained modes as a monitor sees them, by size.
+constexpr UnchainedSize UnchainedSizes[] = {
+    {320, 200, "planar0"}, {320, 240, "planar1"}, {320, 400, "planar2"},
+    {360, 200, "planar3"}, {360, 240, "planar4"}, {360, 360, "planar5"},
+};
+
+}  // namespace
+
+void ScanOutChain4(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t width, int32_t height,
+                   uint8_t* pixels) {
+  const uint32_t start = StartAddress(crtc) * 4u;
+  const uint32_t rowBytes = crtc.offset * 8u;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t rowStart = start + static_cast<uint32_t>(y) * rowBytes;
+    uint8_t* row = pixels + y * width;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t i = (rowStart + static_cast<uint32_t>(x)) & 0xFFFF;
+      row[x] = memory.planes[i & 3][i & ~3u];
+    }
+  }
+}
+
+void ScanOutUnchained(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t width, int32_t height,
+                      uint8_t* pixels) {
+  const uint32_t start = StartAddress(crtc);
+  const uint32_t rowBytes = crtc.offset * 2u;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t rowStart = start + static_cast<uint32_t>(y) * rowBytes;
+    uint8_t* row = pixels + y * width;
+    for (int32_t x = 0; x < width; ++x) {
+      row[x] = memory.planes[x & 3][(rowStart + static_cast<uint32_t>(x) / 4) & 0xFFFF];
+    }
+  }
+}
+
+void ScanOutVbeFrame(const VideoMemory& memory, uint8_t* pixels) {
+  std::memcpy(pixels, memory.vbeFrame, VbeWidth * VbeHeight);
+}
+
+std::string_view UnchainedModeName(int32_t width, int32_t height) {
+  for (const UnchainedSize& size : UnchainedSizes) {
+    if (size.width == width && size.height == height) return size.name;
+  }
+  return "planar";
+}
+
+void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
+  frame.palette = machine.dac.palette;
+  if (machine.vbe.modeActive) {
+    frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette};
+    ScanOutVbeFrame(machine.memory, pixels);
+    return;
+  }
+  if (!machine.graphics.graphicsMode) {
+    frame = {TextWidth, TextHeight, "text", {}};
+    std::memset(pixels, 0, TextWidth * TextHeight);
+    return;
+  }
+  frame.width = std::min(DisplayWidth(machine.crtc), ScanOutMaxWidth);
+  frame.height = std::min(DisplayHeight(machine.crtc), ScanOutMaxHeight);
+  if (Chain4(machine.sequencer)) {
+    frame.mode = "13h";
+    ScanOutChain4(machine.memory, machine.crtc, frame.width, frame.height, pixels);
+  } else {
+    frame.mode = UnchainedModeName(frame.width, frame.height);
+    ScanOutUnchained(machine.memory, machine.crtc, frame.width, frame.height, pixels);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Scan-out: the picture the monitor shows from the current state of video
+// memory and the registers, one function per memory layout.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/crt_controller.h"
+#include "platform/machine.h"
+#include "platform/video_memory.h"
+
+namespace platform {
+
+struct Machine;
+
+// Mode 13h: chain-4 with doubleword addressing; pixel (x, y) is CPU byte
+// i = start x 4 + y x offset x 8 + x (modulo 64 KB), in plane i & 3 at i & ~3.
+void ScanOutChain4(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t width, int32_t height,
+                   uint8_t* pixels);
+// Unchained: pixel (x, y) in plane x & 3 at (start + y x offset x 2 + x / 4) modulo 64 KB.
+void ScanOutUnchained(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t width, int32_t height,
+                      uint8_t* pixels);
+// VBE mode 101h: 640 bytes per line from the start of the frame.
+void ScanOutVbeFrame(const VideoMemory& memory, uint8_t* pixels);
+
+// The name of an unchained mode by its size: "planar0" ... "planar5", or "planar".
+std::string_view UnchainedModeName(int32_t width, int32_t height);
+
+void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/video_memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// One source byte per window offset; `Source` yields the byte for position k.
+template <typename Source>
+void Route(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint32_t count, Source source) {
+  switch (route.kind) {
+    case WindowRoute::Kind::Chain4:
+      for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t i = offset + k;
+        memory.planes[i & 3][i & ~3u] = source(k);
+      }
+      break;
+    case WindowRoute::Kind::Planes:
+      for (int plane = 0; plane < 4; ++plane) {
+        if ((route.mapMask >> plane & 1) == 0) continue;
+        uint8_t* target = memory.planes[plane] + offset;
+        for (uint32_t k = 0; k < count; ++k) target[k] = source(k);
+      }
+      break;
+    case WindowRoute::Kind::VbeFrame: {
+      const uint32_t start = route.vbeOffset + offset;
+      if (start >= VbeFrameBytes) break;
+      const uint32_t fitting = std::min(count, VbeFrameBytes - start);
+      for (uint32_t k = 0; k < fitting; ++k) memory.vbeFrame[start + k] = source(k);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint8_t* source,
+                 uint32_t count) {
+  Route(memory, route, offset, count, [source](uint32_t k) { return source[k]; });
+}
+
+void WriteWindowDwords(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint32_t* source,
+                       uint32_t byteCount) {
+  Route(memory, route, offset, byteCount,
+        [source](uint32_t k) { return static_cast<uint8_t>(source[k >> 2] >> (8 * (k & 3))); });
+}
+
+void FillWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint8_t value, uint32_t count) {
+  Route(memory, route, offset, count, [value](uint32_t) { return value; });
+}
+
+void ClearPlanes(VideoMemory& memory) { std::memset(memory.planes, 0, sizeof memory.planes); }
+
+void ClearVbeFrame(VideoMemory& memory) { std::memset(memory.vbeFrame, 0, sizeof memory.vbeFrame); }
+
+}  // namespace platform
