@@ -1,0 +1,104 @@
+#include "effects/band_effects.h"
+
+#include <algorithm>
+
+#include "common/wrap32.h"
+#include "display/frame_buffer.h"
+#include "engine3d/sine_tables.h"
+
+namespace {
+
+constexpr int32_t TextureColumns = 256;
+constexpr int32_t TextureRowMask = 511;
+
+// Where one screen row of the band lies and which texture row it shows.
+struct BandRow {
+  int32_t width;
+  int32_t textureRow;
+  int32_t firstColumn;
+  int32_t step;  // 8.8 texture columns per pixel
+};
+
+BandRow BandRowGeometry(int32_t t, int32_t y, int32_t sidewaysOffset) {
+  const int32_t timeAndRow = Add32(t, y);
+  BandRow row;
+  row.width = 192 + ((Sine(timeAndRow) + Cosine(Sub32(128, timeAndRow))) >> 5);
+  const int32_t wave = ByteSineTable[Add32(y, Neg32(t) >> 1) & (ByteSineEntries - 1)];
+  row.textureRow = Sub32(wave, t) & TextureRowMask;
+  row.firstColumn = 32 + ((TextureColumns - row.width) >> 1) + sidewaysOffset;
+  row.step = 65536 / row.width;
+  return row;
+}
+
+// The glass band's sideways swing of row y, -64 ... 64.
+int32_t GlassOffset(int32_t t, int32_t y) {
+  return (Sine(Shl32(Add32(t, y), 2)) + Cosine(Shl32(Sub32(y, t), 1))) >> 5;
+}
+
+// Draws the 200 rows of a band. offsetOf(y) swings row y sideways;
+// colourerOf(y, offset) gives the row's colouring of an opaque cell from its
+// texture and relief values. A row that starts left of column 0 or ends right
+// of column 319 spills into the neighbouring row, as in the contiguous
+// buffer, but nothing is written outside the buffer.
+template <typename SidewaysOffset, typename RowColourer>
+void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf,
+                  RowColourer colourerOf) {
+  const uint8_t* const bufferStart = RowTable[0];
+  const uint8_t* const bufferEnd = RowTable[ScreenHeight - 1] + ScreenWidth;
+  for (int32_t y = 0; y < ScreenHeight; ++y) {
+    const int32_t offset = offsetOf(y);
+    const BandRow row = BandRowGeometry(t, y, offset);
+    uint8_t* const rowStart = RowTable[y];
+    const int32_t lowestColumn = static_cast<int32_t>(bufferStart - rowStart);
+    const int32_t columnsLeft = static_cast<int32_t>(bufferEnd - rowStart);
+    const int32_t firstPixel = std::max(0, lowestColumn - row.firstColumn);
+    const int32_t endPixel = std::min(row.width, columnsLeft - row.firstColumn);
+    if (firstPixel >= endPixel) continue;
+
+    const uint8_t* const texture = context.bandTexture + row.textureRow * TextureColumns;
+    const uint8_t* const relief = context.bandRelief + row.textureRow * TextureColumns;
+    const auto colourOf = colourerOf(y, offset);
+    uint8_t* pixel = rowStart + (row.firstColumn + firstPixel);
+    int32_t accumulator = firstPixel * row.step;
+    for (int32_t k = firstPixel; k < endPixel; ++k) {
+      const int32_t u = (accumulator >> 8) & (TextureColumns - 1);
+      const uint8_t textureValue = texture[u];
+      if (textureValue != 0) *pixel = colourOf(textureValue, relief[u]);
+      ++pixel;
+      accumulator += row.step;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTexturedBand(const BandContext& context, int32_t t) {
+  const uint8_t* const mix = context.mixTable;
+  DrawBandRows(
+      context, t, [](int32_t) { return 0; },
+      [&context, mix](int32_t y, int32_t) {
+        const uint8_t* const colours = context.bandSource + y * TextureColumns;
+        const uint8_t* const shades = context.rowShades + y * TextureColumns;
+        return [colours, shades, mix](uint8_t textureValue, uint8_t reliefValue) {
+          return mix[colours[textureValue] << 8 | shades[reliefValue]];
+        };
+      });
+}
+
+void DrawGlassBand(const BandContext& context, int32_t t) {
+  const uint8_t* const mix = context.mixTable;
+  const uint8_t* const backdrop = context.bandSource;
+  DrawBandRows(
+      context, t, [t](int32_t y) { return GlassOffset(t, y); },
+      [&context, mix, backdrop](int32_t y, int32_t offset) {
+        const int32_t seenStart = y * ScreenWidth + offset + 100;
+        const uint8_t* const shades = context.rowShades + y * TextureColumns;
+        return [seenStart, backdrop, shades, mix](uint8_t, uint8_t reliefValue) {
+          // The relief looks up to 100 columns past the row's end; past the
+          // picture's last byte the backdrop reads as colour 0.
+          const int32_t seen = seenStart + reliefValue;
+          const uint8_t colour = seen < FrameBytes ? backdrop[seen] : 0;
+          return mix[colour << 8 | shades[reliefValue]];
+        };
+      });
+}

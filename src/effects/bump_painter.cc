@@ -1,0 +1,111 @@
+#include "effects/bump_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/wrap32.h"
+#include "display/frame_buffer.h"
+#include "engine3d/sine_tables.h"
+
+namespace {
+
+constexpr int32_t MapSize = 256;
+constexpr int32_t MapMask = MapSize - 1;
+constexpr int32_t MapBytes = MapSize * MapSize;
+constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row below
+
+int32_t MapCell(int32_t row, int32_t column) {
+  return ((row & MapMask) << 8) | (column & MapMask);
+}
+
+void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
+
+// One spotlight's sample at light-map row w and column c; none outside the map.
+int32_t SpotSample(const uint8_t* lightMap, int32_t w, int32_t c) {
+  if (static_cast<uint32_t>(w) > MapMask || static_cast<uint32_t>(c) > MapMask) return 0;
+  return lightMap[w << 8 | c];
+}
+
+}  // namespace
+
+// Screen columns run along the maps' rows: the maps are read transposed.
+void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint8_t* mapB) const {
+  const int32_t aRowShift = t >> 2;
+  const int32_t aColumnShift = Neg32(t) >> 4;
+  const int32_t bRowShift = t >> 4;
+  const int32_t bColumnShift = Neg32(t) >> 2;
+  for (int32_t r = 0; r < ScreenHeight; ++r) {
+    const uint8_t* const columnOfA = mapA + ((r + aRowShift) & MapMask);
+    const uint8_t* const columnOfB = mapB + ((r + bRowShift) & MapMask);
+    uint8_t* const screenRow = RowTable[r];
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      screenRow[j] = columnOfA[((j + aColumnShift) & MapMask) << 8] |
+                     columnOfB[((j + bColumnShift) & MapMask) << 8];
+    }
+  }
+}
+
+void BumpPainter::PrepareHeightMaps(const uint8_t* texture, uint8_t* mapA, uint8_t* mapB) const {
+  for (int32_t i = 0; i < MapBytes; ++i) {
+    mapA[i] = (texture[i] & 63) >> 2;
+    mapB[i] = (texture[MapBytes - 1 - i] & 63) >> 2;
+  }
+}
+
+void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const uint8_t* mapA,
+                                   const uint8_t* mapB, const uint8_t* texture,
+                                   const uint8_t* lightMap) const {
+  InterferenceHeights(t, mapA, mapB);
+
+  const int32_t lightU = (Sine(t >> 2) >> 2) - 130;
+  const int32_t lightV = (Cosine(Neg32(t) >> 4) >> 3) - 110;
+  const int32_t colourU = (t >> 4) - 170;
+  const int32_t colourV = (t >> 2) - 90;
+  // The light level is the mean of this pixel's light sample and the one
+  // before it; the frame's first pixel has none before it and takes 0.
+  int32_t previousLight = 0;
+  for (int32_t k = 0; k < ShadedRows; ++k) {
+    uint8_t* const row = RowTable[k];
+    const uint8_t* const rowBelow = RowTable[k + 1];
+    const int32_t lightRow = lightV + k;
+    const int32_t colourRow = colourV - k;
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      // At j = 319 the right neighbour is the first pixel of the next row.
+      const int32_t height = row[j];
+      const int32_t dx = row[j + 1] - height;
+      const int32_t dy = rowBelow[j] - height;
+      const int32_t light = lightMap[MapCell(lightRow - dy, lightU + j - dx)];
+      const int32_t level = (previousLight + light) >> 1;
+      previousLight = light;
+      const int32_t colour = texture[MapCell(colourRow + dy, colourU - j + dx)];
+      row[j] = shadeTable[colour << 8 | level];
+    }
+  }
+  ClearRow(ScreenHeight - 1);
+}
+
+void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8_t* colourPicture,
+                               const uint8_t* lightMap, const uint8_t* heightPicture) const {
+  const int32_t column1 = (Cosine(Shl32(t, 1)) >> 5) + 50;
+  const int32_t row1 = (Sine(Neg32(Shl32(t, 1))) >> 3) + 50;
+  const int32_t column2 = (Sine(t) >> 5) - 50;
+  const int32_t row2 = (Cosine(t) >> 3) - 50;
+  // Row 0 is cleared at the end whatever it shows, so shading starts at row 1.
+  for (int32_t k = 1; k < ShadedRows; ++k) {
+    const uint8_t* const heights = heightPicture + k * ScreenWidth;
+    const uint8_t* const colours = colourPicture + k * ScreenWidth;
+    uint8_t* const row = RowTable[k];
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      // The height rows follow each other without gaps: at j = 319 the right
+      // neighbour is the first pixel of the next row.
+      const int32_t height = heights[j];
+      const int32_t pushColumns = 2 * (heights[j + ScreenWidth] - height);
+      const int32_t pushRows = 2 * (heights[j + 1] - height);
+      const int32_t light = SpotSample(lightMap, row1 + j - pushRows, column1 + k - pushColumns) +
+                            SpotSample(lightMap, row2 + j - pushRows, column2 + k - pushColumns);
+      row[j] = shadeTable[colours[j] << 8 | std::min(light, 255)];
+    }
+  }
+  ClearRow(0);
+  ClearRow(ScreenHeight - 1);
+}

@@ -1,0 +1,100 @@
+#include "effects/layer_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/wrap32.h"
+#include "display/frame_buffer.h"
+#include "engine3d/sine_tables.h"
+
+namespace {
+
+constexpr int32_t MapSize = 256;
+constexpr int32_t MapMask = MapSize - 1;
+
+// Bit 7 of each byte of the result is set where the byte of word is not 0.
+uint32_t NonZeroBytes(uint32_t word) {
+  return (((word & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | word) & 0x80808080u;
+}
+
+uint32_t LoadWord(const uint8_t* bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
+void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
+
+}  // namespace
+
+void LayerPainter::ScrollTiles(int32_t t, const uint8_t* texture) const {
+  const int32_t firstUnit = (t >> 2) & 63;
+  const int32_t rowShift = Neg32(t >> 1);
+  for (int32_t r = 0; r < ScreenHeight; ++r) {
+    const uint8_t* const textureRow = texture + (Add32(rowShift, r) & MapMask) * MapSize;
+    uint8_t* const screenRow = RowTable[r];
+    // The row is the texture row turned left by whole four-byte units and
+    // repeated: copy it in runs up to the texture row's end.
+    int32_t column = 0;
+    int32_t textureColumn = 4 * firstUnit;
+    while (column < ScreenWidth) {
+      const int32_t run = std::min(ScreenWidth - column, MapSize - textureColumn);
+      std::memcpy(screenRow + column, textureRow + textureColumn, run);
+      column += run;
+      textureColumn = 0;
+    }
+  }
+}
+
+void LayerPainter::WobblePicture(int32_t t, const uint8_t* picture) const {
+  // Per column, C[t + 16j] plus the column itself in the same 1/128 units,
+  // so that one shift gives j + du.
+  int32_t columnSway[ScreenWidth];
+  for (int32_t j = 0; j < ScreenWidth; ++j) {
+    columnSway[j] = Cosine(Add32(t, 16 * j)) + (j << 7);
+  }
+  for (int32_t r = 0; r < ScreenHeight; ++r) {
+    const int32_t a = Sine(8 * r) >> 3;
+    const int32_t rowShift = (Sine(Add32(Add32(a, 8 * r), t)) + Cosine(Neg32(Add32(t, 32 * r)))) >> 7;
+    const uint8_t* const pictureRow = picture + ((r + rowShift) & MapMask) * MapSize;
+    const int32_t rowSway = Sine(Neg32(Add32(a + 16 * r, t)));
+    uint8_t* const screenRow = RowTable[r];
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      screenRow[j] = pictureRow[((columnSway[j] + rowSway) >> 7) & MapMask];
+    }
+  }
+}
+
+void LayerPainter::OverlayPicture(const uint8_t* picture, int32_t whole) const {
+  const int32_t firstRow = whole != 0 ? 0 : ScreenHeight / 2;
+  const uint8_t* pictureRow = picture + firstRow * ScreenWidth;
+  for (int32_t r = firstRow; r < ScreenHeight; ++r, pictureRow += ScreenWidth) {
+    uint8_t* const screenRow = RowTable[r];
+    for (int32_t x = 0; x < ScreenWidth; x += 4) {
+      const uint32_t cover = LoadWord(pictureRow + x);
+      if (cover == 0) continue;  // a transparent stretch of four pixels
+      const uint32_t coverMask = (NonZeroBytes(cover) >> 7) * 0xFFu;
+      StoreWord(screenRow + x, (LoadWord(screenRow + x) & ~coverMask) | cover);
+    }
+  }
+}
+
+// A sprite is clipped to the screen: the show draws every sprite inside it,
+// and a part past an edge is dropped rather than spilled into another row.
+void LayerPainter::DrawSprite(const uint8_t* strip, int32_t width, int32_t height,
+                              int32_t centreX, int32_t centreY, int32_t frame) const {
+  const int32_t top = centreY - (height >> 1);
+  const int32_t left = centreX - (width >> 1);
+  const int32_t firstRow = std::max(0, -top);
+  const int32_t endRow = std::min(height, ScreenHeight - top);
+  const int32_t firstColumn = std::max(0, -left);
+  const int32_t endColumn = std::min(width, ScreenWidth - left);
+  if (firstRow >= endRow || firstColumn >= endColumn) return;
+  const uint8_t* spriteRow = strip + Mul32(Mul32(frame, width), height) + firstRow * width;
+  for (int32_t y = firstRow; y < endRow; ++y, spriteRow += width) {
+    uint8_t* const screenRow = RowTable[top + y];
+    for (int32_t x = firstColumn; x < endColumn; ++x) {
+      if (spriteRow[x] != 0) screenRow[left + x] = spriteRow[x];
+    }
+  }
+}
