@@ -2,6 +2,7 @@
 // code byte 0xE1-0xFF carries a count of 1-31 and is followed by the value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,91 @@
+#include "show/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "content/data_file_writer.h"
+#include "platform/machine.h"
+#include "support/show_fixture.h"
+#include "support/virtual_run.h"
+
+namespace {
+
+struct FailureCase {
+  const char* name;
+  // Changes the fixture before it is written; returns false to leave a file out.
+  void (*prepare)(const std::filesystem::path& folder);
+  const char* message;
+};
+
+void WriteDefault(const std::filesystem::path& folder) {
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::SilentModule());
+}
+
+void MissingPictures(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  std::filesystem::remove(folder / "data.dt1");
+}
+
+void TruncatedPictures(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  std::filesystem::resize_file(folder / "data.dt1", 1000);
+}
+
+void BadSceneIndex(const std::filesystem::path& folder) {
+  content::DataBlockSet blocks = fixture::DefaultBlocks();
+  content::SceneRecord scene = fixture::SquareScene(100, 102400, 1);
+  scene.objects[0].faces[1].vertex[2] = 4;  // the square has vertices 0 ... 3
+  blocks[BlockNumber(FirstSceneName)] = content::WriteSceneBlock(scene);
+  fixture::WriteShowData(folder, blocks, fixture::SilentModule());
+}
+
+void MissingMusic(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  std::filesystem::remove(folder / "data.dt2");
+}
+
+void ThirteenChannelMusic(const std::filesystem::path& folder) {
+  content::XmModule module = fixture::SilentModule();
+  module.channels = 13;
+  module.patterns = {module.EmptyPattern(64)};
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), module);
+}
+
+class EntryFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
+  const auto folder = fixture::MakeRunFolder("run");
+  GetParam().prepare(folder);
+  testing::internal::CaptureStderr();
+  const fixture::RunResult run = fixture::RunShowVirtually(folder, {});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.status, DataFileFailureStatus);
+  EXPECT_EQ(errors, std::string(GetParam().message) + "\n");
+  for (const auto& frame : run.frames) EXPECT_EQ(frame.bound, 0);
+  const auto timer = platform::GetVector(platform::TimerVector);
+  const auto keyboard = platform::GetVector(platform::KeyboardVector);
+  platform::ScanOutFrame screen;
+  static uint8_t pixels[platform::ScanOutBufferBytes];
+  platform::ScanOut(pixels, screen);
+  EXPECT_EQ(screen.mode, "text");
+  platform::ResetMachine();
+  EXPECT_EQ(timer, platform::GetVector(platform::TimerVector));
+  EXPECT_EQ(keyboard, platform::GetVector(platform::KeyboardVector));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadData, EntryFailureTest,
+    testing::Values(
+        FailureCase{"MissingDataFile", MissingPictures,
+                    "data.dt1: cannot open: No such file or directory"},
+        // The fixture's grey palettes code as runs of 12 bytes, two file bytes
+        // each: 999 stream bytes hold 499 runs (5,988 bytes, inside P7) and a
+        // code byte whose value is missing.
+        FailureCase{"TruncatedDataFile", TruncatedPictures,
+                    "data.dt1: ends after 5988 decoded bytes, in block P7"},
+        FailureCase{"SceneIndexOutOfRange", BadSceneIndex,
+                    "data.dt1: first 3D scene, object 0: vertex index 4 out of range (4 vertices)"},
+        FailureCase{"MissingMusic", MissingMusic, "data.dt2: Unable to open file"},
+        FailureCase{"TooFewChannels", ThirteenChannelMusic, "data.dt2: Invalid module file"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
