@@ -255,7 +255,8 @@ TEST_F(GuardedBandTest, GlassBandSpillsIntoNeighbouringRowsButNotPastTheBuffer) 
 
 TEST_F(BandTest, GlassBackdropPastThePicturesEndReadsAsColourZero) {
   BandBlocks blocks;
-  std::fill(blocks.source.begin(), blocks.source.end(), 7);
+  // The picture is followed by bytes of colour 7, as the next block might be.
+  blocks.source.assign(FrameBytes + 100, 7);
   for (int32_t i = 0; i < 65536; ++i) blocks.mix[i] = static_cast<uint8_t>((i >> 8) + 1);
   // t = 135: row 199 swings by xoff 52, so relief r reads backdrop index
   // 63,680 + 152 + r; relief 255 reads 64,087, past the end.

@@ -100,21 +100,25 @@ TEST_F(InterferenceTest, FlatFieldLightsEachPixelWithTheMeanOfTwoUndisplacedSamp
     int32_t x, y;
     uint8_t fromColumns;  // light map byte = its column: sample (j + 126) & 255
     uint8_t fromRows;     // light map byte = its row: sample 18 + k
+    uint8_t fromOnes;     // light map all 1
   } const cases[] = {
-      // The frame's first pixel has no sample before it: (0 + 126) >> 1, (0 + 18) >> 1.
-      {0, 0, 63, 9},
-      {1, 0, (126 + 127) >> 1, 18},
+      // The frame's first pixel has no sample before it and takes 0:
+      // (0 + 126) >> 1, (0 + 18) >> 1, (0 + 1) >> 1.
+      {0, 0, 63, 9, 0},
+      {1, 0, (126 + 127) >> 1, 18, 1},
       // Column 130 samples column 0; the one before sampled 255.
-      {130, 0, (255 + 0) >> 1, 18},
+      {130, 0, (255 + 0) >> 1, 18, 1},
       // A row starts with the last sample of the row above: column 319 gives 189.
-      {0, 1, (189 + 126) >> 1, (18 + 19) >> 1},
-      {200, 198, (69 + 70) >> 1, 216},
+      {0, 1, (189 + 126) >> 1, (18 + 19) >> 1, 1},
+      {200, 198, (69 + 70) >> 1, 216, 1},
   };
-  const Bytes columns = ColumnNumbers(), rows = RowNumbers(), shade = ShowLight();
+  const Bytes columns = ColumnNumbers(), rows = RowNumbers(), ones(65536, 1), shade = ShowLight();
   painter.InterferenceBump(0, shade.data(), flatA.data(), flatB.data(), zeros.data(), columns.data());
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.fromColumns) << c.x << "," << c.y;
   painter.InterferenceBump(0, shade.data(), flatA.data(), flatB.data(), zeros.data(), rows.data());
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.fromRows) << c.x << "," << c.y;
+  painter.InterferenceBump(0, shade.data(), flatA.data(), flatB.data(), zeros.data(), ones.data());
+  for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.fromOnes) << c.x << "," << c.y;
 }
 
 TEST_F(InterferenceTest, SlopeShiftsTheTextureSample) {

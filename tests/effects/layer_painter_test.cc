@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t Background = 0xEE;
+constexpr uint8_t Background = 0xEF;
 
 class LayerPainterTest : public ::testing::Test {
  protected:
@@ -91,8 +91,9 @@ TEST_F(LayerPainterTest, WobbleSwaysRowsAndColumns) {
       {0, 0, 0, 8, 8},
       // C[1008] = 1019: +7, and column 326 wraps to 70.
       {0, 319, 0, 8, 70},
-      // Row 1: a = S[8] >> 3 = 6, dv = (S[14] + C[992]) >> 7 = (87 + 1004) >> 7 = 8.
-      {0, 0, 1, 9, 8},
+      // Row 1: a = S[8] >> 3 = 6, dv = (S[14] + C[992]) >> 7 = (87 + 1004) >> 7 = 8;
+      // du = (C[0] + S[-22]) >> 7 = (1024 - 137) >> 7 = 6.
+      {0, 0, 1, 9, 6},
       // t = 512: S[512] = 0 and C[512] = -1024 give -8: row and column -8 wrap to 248.
       {512, 0, 0, 248, 248},
   };
