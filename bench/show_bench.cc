@@ -28,10 +28,11 @@ void BM_SyncTickWithoutUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncTickWithoutUpload);
 
-// Every tick shows another bank: a Flash that decays by one bank per tick.
+// Every tick shows another bank: from black, a flash starting at 248 that
+// loses 4 (one bank) per tick, flashed again when it has gone.
 void BM_SyncTickWithUpload(benchmark::State& state) {
   PrepareMachine();
-  KitPostSyncCommand(SetFade, 0);
+  KitPostSyncCommand(SetFlashStart, 62);
   SyncTimerHandler();
   for (auto _ : state) {
     if (Fader.flashLevel == 0) KitPostSyncCommand(Flash, 4);
