@@ -1,0 +1,96 @@
+// The recorder's frame output: after every output frame it copies the
+// scan-out into a preallocated slot, writes the frame's line to
+// frames.jsonl, and hands the slots whose picture is wanted to a small pool
+// of threads that encode them as indexed PNGs, first in, first out. Nothing
+// is allocated per frame on the show's thread; when every slot is waiting to
+// be encoded, the capture waits for one (a bounded queue).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace host {
+
+// The show's side of one output frame, read by the host when it ends.
+struct FrameState {
+  double time = 0.0;
+  int32_t tick = 0;
+  int32_t sceneIndex = 0;
+  int32_t bound = 0;
+  bool hasTime = false;
+  int32_t t = 0;
+};
+
+class FrameRecorder {
+ public:
+  // Pictures of frames 0, every, 2 x every, ... are written into `outputDir`.
+  FrameRecorder(std::string outputDir, int every, int workerCount);
+  ~FrameRecorder();  // joins the workers
+  FrameRecorder(const FrameRecorder&) = delete;
+  FrameRecorder& operator=(const FrameRecorder&) = delete;
+
+  // Creates frames.jsonl and starts the workers; false with `error` set.
+  bool Start(std::string& error);
+  // On the show's thread, at the end of an output frame.
+  void Capture(const FrameState& state);
+  // Waits for every picture, stops the workers and closes frames.jsonl; false
+  // with `error` set when any file could not be written.
+  bool Finish(std::string& error);
+
+  // A picture could not be written; later frames get no pictures.
+  bool Failed() const { return failed_.load(); }
+  int64_t FramesLogged() const { return framesLogged_; }
+  int64_t PicturesWritten() const { return picturesWritten_.load(); }
+
+  // The file name of frame n's picture.
+  static void PictureName(int64_t frame, char (&name)[32]);
+
+ private:
+  struct Slot {
+    std::unique_ptr<uint8_t[]> pixels;
+    platform::ScanOutFrame frame;
+    char fileName[32] = {};
+  };
+
+  int TakeFreeSlot();
+  void Enqueue(int slot);
+  void RunWorker();
+  bool Encode(const Slot& slot, std::string& error) const;
+  void NoteFailure(const std::string& error);
+  void WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
+                 const char* imageName);
+
+  std::string outputDir_;
+  int every_;
+  int workerCount_;
+  FILE* log_ = nullptr;
+  std::string line_;
+  std::unique_ptr<uint8_t[]> scratch_;  // scan-out of frames without a picture
+  platform::ScanOutFrame scratchFrame_;
+  int64_t framesLogged_ = 0;
+
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable slotFreed_;
+  std::condition_variable workQueued_;
+  std::vector<int> freeSlots_;
+  std::vector<int> queue_;  // a ring of slot numbers
+  size_t queueHead_ = 0;
+  size_t queueLength_ = 0;
+  bool stopping_ = false;
+  std::string firstError_;
+  std::atomic<bool> failed_{false};
+  std::atomic<int64_t> picturesWritten_{0};
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace host

@@ -1,0 +1,152 @@
+#include "host/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace host {
+namespace {
+
+struct DecodedPng {
+  int width = 0;
+  int height = 0;
+  int colourType = -1;
+  int bitDepth = 0;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> rows;  // unpacked as stored
+};
+
+// Reads a PNG back with libpng's reader, without transformations. Every
+// libpng call is in this frame, the file is opened and closed by the caller.
+bool DecodePng(FILE* file, DecodedPng& result) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  result.width = static_cast<int>(png_get_image_width(png, info));
+  result.height = static_cast<int>(png_get_image_height(png, info));
+  result.colourType = png_get_color_type(png, info);
+  result.bitDepth = png_get_bit_depth(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count) != 0) result.palette.assign(colours, colours + count);
+  const size_t stride = png_get_rowbytes(png, info);
+  result.rows.resize(stride * result.height);
+  for (int y = 0; y < result.height; ++y) png_read_row(png, result.rows.data() + stride * y, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+DecodedPng ReadPng(const std::string& path) {
+  DecodedPng result;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return result;
+  if (!DecodePng(file, result)) result = DecodedPng{};
+  std::fclose(file);
+  return result;
+}
+
+class PngWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("png_writer_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string PathOf(const char* name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(PngWriterTest, IndexedPictureReadsBackWithAllIndicesAndTheFullPalette) {
+  // 7 x 3 (odd width, so no row padding hides a stride error), every index
+  // distinct from its neighbours, a palette whose every entry differs.
+  const int width = 7, height = 3;
+  std::vector<uint8_t> pixels(width * height);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 255);
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 7);
+
+  std::string error;
+  ASSERT_TRUE(WriteIndexedPng(PathOf("a.png"), pixels.data(), width, height, palette,
+                              FastCompression, error))
+      << error;
+  const DecodedPng png = ReadPng(PathOf("a.png"));
+  EXPECT_EQ(png.width, width);
+  EXPECT_EQ(png.height, height);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.bitDepth, 8);
+  ASSERT_EQ(png.palette.size(), 256u);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(png.palette[i].red, palette[3 * i]);
+    EXPECT_EQ(png.palette[i].green, palette[3 * i + 1]);
+    EXPECT_EQ(png.palette[i].blue, palette[3 * i + 2]);
+  }
+  EXPECT_EQ(png.rows, pixels);
+}
+
+TEST_F(PngWriterTest, RgbPictureReadsBackByteForByte) {
+  const int width = 5, height = 4;
+  std::vector<uint8_t> rgb(width * height * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 11);
+  std::string error;
+  ASSERT_TRUE(WriteRgbPng(PathOf("b.png"), rgb.data(), width, height, DefaultCompression, error))
+      << error;
+  const DecodedPng png = ReadPng(PathOf("b.png"));
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(png.bitDepth, 8);
+  EXPECT_EQ(png.width, width);
+  EXPECT_EQ(png.height, height);
+  EXPECT_EQ(png.rows, rgb);
+}
+
+TEST_F(PngWriterTest, UncreatableFileIsOneLineNamingIt) {
+  uint8_t pixel = 0;
+  uint8_t palette[768] = {};
+  std::string error;
+  const std::string path = PathOf("missing/c.png");
+  EXPECT_FALSE(WriteIndexedPng(path, &pixel, 1, 1, palette, FastCompression, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST_F(PngWriterTest, FullDiskIsReportedNotSilentlyTruncated) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  std::vector<uint8_t> pixels(320 * 200, 5);
+  uint8_t palette[768] = {};
+  std::string error;
+  EXPECT_FALSE(WriteIndexedPng("/dev/full", pixels.data(), 320, 200, palette, FastCompression,
+                               error));
+  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
+
+TEST(ExpandDacPaletteTest, SixBitValuesSpreadOverTheFullEightBitRange) {
+  struct Case {
+    uint8_t dac;
+    uint8_t expanded;
+  };
+  // (v << 2) | (v >> 4): the top two bits repeat into the bottom two.
+  const Case cases[] = {{0, 0}, {1, 4}, {15, 60}, {16, 65}, {32, 130}, {48, 195}, {63, 255}};
+  for (const Case& c : cases) {
+    uint8_t dac[768] = {};
+    uint8_t rgb[768] = {};
+    dac[0] = c.dac;
+    dac[767] = c.dac;
+    ExpandDacPalette(dac, rgb);
+    EXPECT_EQ(rgb[0], c.expanded) << "dac " << int(c.dac);
+    EXPECT_EQ(rgb[767], c.expanded) << "dac " << int(c.dac);
+    EXPECT_EQ(rgb[1], 0);
+  }
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,96 @@
+#include "host/record_options.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  ParseResult result;
+  RecordOptions expected;  // compared when the result is Run
+};
+
+RecordOptions With(void (*change)(RecordOptions&)) {
+  RecordOptions options;
+  options.outputDir = "out";
+  change(options);
+  return options;
+}
+
+const OptionCase Cases[] = {
+    {"defaults", {"out"}, ParseResult::Run, With([](RecordOptions&) {})},
+    {"all options",
+     {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4",
+      "--silent", "--rate", "22050", "out"},
+     ParseResult::Run,
+     With([](RecordOptions& o) {
+       o.framesPerSecond = 30;
+       o.seconds = 12.5;
+       o.escAt = 3.0;
+       o.vga = true;
+       o.dataDir = "/d";
+       o.every = 4;
+       o.silent = true;
+       o.mixingRate = 22050;
+     })},
+    {"equals form and directory first",
+     {"out", "--fps=60", "--seconds=0"},
+     ParseResult::Run,
+     With([](RecordOptions& o) {
+       o.framesPerSecond = 60;
+       o.seconds = 0.0;
+     })},
+    {"help", {"--help"}, ParseResult::Help, {}},
+    {"no directory", {}, ParseResult::Error, {}},
+    {"options but no directory", {"--fps", "70"}, ParseResult::Error, {}},
+    {"two directories", {"a", "b"}, ParseResult::Error, {}},
+    {"unknown option", {"--frames", "5", "out"}, ParseResult::Error, {}},
+    {"single-dash -vga is not an option here", {"-vga", "out"}, ParseResult::Error, {}},
+    {"missing value", {"out", "--fps"}, ParseResult::Error, {}},
+    {"fps zero", {"--fps", "0", "out"}, ParseResult::Error, {}},
+    {"fps not a number", {"--fps", "7x", "out"}, ParseResult::Error, {}},
+    {"fps fraction", {"--fps", "29.97", "out"}, ParseResult::Error, {}},
+    {"negative seconds", {"--seconds", "-1", "out"}, ParseResult::Error, {}},
+    {"infinite seconds", {"--seconds", "inf", "out"}, ParseResult::Error, {}},
+    {"seconds not a number", {"--esc-at", "soon", "out"}, ParseResult::Error, {}},
+    {"every zero", {"--every", "0", "out"}, ParseResult::Error, {}},
+    {"rate too low", {"--rate", "100", "out"}, ParseResult::Error, {}},
+    {"empty data directory", {"--data=", "out"}, ParseResult::Error, {}},
+};
+
+TEST(RecordOptionsTest, Table) {
+  for (const OptionCase& c : Cases) {
+    RecordOptions options;
+    std::string error;
+    const ParseResult result = ParseRecordOptions(c.arguments, options, error);
+    EXPECT_EQ(result, c.result) << c.name;
+    if (result == ParseResult::Error) {
+      EXPECT_NE(error.find("usage: show-record"), std::string::npos) << c.name << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+    }
+    if (result != ParseResult::Run || c.result != ParseResult::Run) continue;
+    EXPECT_EQ(options.outputDir, c.expected.outputDir) << c.name;
+    EXPECT_EQ(options.framesPerSecond, c.expected.framesPerSecond) << c.name;
+    EXPECT_EQ(options.seconds, c.expected.seconds) << c.name;
+    EXPECT_EQ(options.escAt, c.expected.escAt) << c.name;
+    EXPECT_EQ(options.vga, c.expected.vga) << c.name;
+    EXPECT_EQ(options.dataDir, c.expected.dataDir) << c.name;
+    EXPECT_EQ(options.every, c.expected.every) << c.name;
+    EXPECT_EQ(options.silent, c.expected.silent) << c.name;
+    EXPECT_EQ(options.mixingRate, c.expected.mixingRate) << c.name;
+  }
+}
+
+TEST(RecordOptionsTest, ErrorNamesTheOffendingArgument) {
+  RecordOptions options;
+  std::string error;
+  ASSERT_EQ(ParseRecordOptions({"--colour", "out"}, options, error), ParseResult::Error);
+  EXPECT_NE(error.find("--colour"), std::string::npos) << error;
+  ASSERT_EQ(ParseRecordOptions({"--fps", "fast", "out"}, options, error), ParseResult::Error);
+  EXPECT_NE(error.find("fast"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace host
