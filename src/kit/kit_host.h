@@ -29,7 +29,10 @@ struct HostSettings {
   bool sixteenBit = true;
   bool stereo = false;  // the show forces mono whatever is chosen
   // When set, the kit mixes for this recorder in virtual time instead of
-  // opening an audio device (unless `device` is Silent).
+  // opening an audio device (unless `device` is Silent): on every kit tick
+  // from KitInit to KitClose it hands over that tick's share of the mixing
+  // rate (silence while no module plays), so sample n of the recording lies
+  // n / mixingRate seconds after KitInit. With Silent nothing is handed over.
   AudioRecorder* recorder = nullptr;
 };
 
@@ -38,7 +41,24 @@ void SetHostSettings(const HostSettings& settings);
 // Whether the user asked the setup screen to pace presents to the display.
 bool PacePresentsToDisplay();
 
-// Everything back to the state before the first KitSetDefaults (repeated runs in one process).
+// Everything back to the state before the first KitSetDefaults, the host
+// settings included (repeated runs in one process).
 void ResetKit();
+
+// What KitInit started, for hosts and tests.
+enum class ActiveOutput {
+  None,      // the kit is not initialised
+  Silent,    // the silent device
+  SdlDevice, // an SDL playback device (`deviceName`, empty for SDL's default)
+  Recorder,  // mixing in virtual time for HostSettings::recorder
+};
+
+struct KitStatus {
+  ActiveOutput output = ActiveOutput::None;
+  std::string deviceName;
+  int mixingRate = 0;
+  uint32_t outputMode = 0;  // the output-mode word KitInit used
+};
+KitStatus CurrentKitStatus();
 
 }  // namespace kit

@@ -1,0 +1,440 @@
+// The sound kit: configuration, the output (an SDL playback device, the
+// silent device, or the recorder in virtual time), the player and the kit's
+// own handler on the timer interrupt.
+//
+// Time: while the kit mixes in software its timer runs at 1,193,180 / 11,931
+// Hz; on the silent device it runs at the music's tick rate (BPM x 2/5 Hz,
+// 50 Hz before the music plays) and advances the player one tick per timer
+// tick. It passes control to the handler it found on the vector about 18.2
+// times per second, as the BIOS clock expects.
+//
+// Sync rows: a row's command becomes pending when its first frame is heard.
+// In virtual time that is the timer tick that mixes the frame; with an SDL
+// device it is when the device has played up to it, estimated from the
+// frames handed to SDL, the time of the last callback and the device latency.
+#include "kit/kit.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "kit/kit_host.h"
+#include "kit/kit_settings.h"
+#include "kit/module_player.h"
+#include "kit/sdl_audio.h"
+#include "kit/setup_screen.h"
+#include "kit/stream_mixer.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+struct KitModule {
+  std::unique_ptr<kit::LoadedModule> loaded;
+};
+
+namespace kit {
+namespace {
+
+constexpr uint32_t MixingTimerDivisor = 11931;
+constexpr double MixingTimerRate = platform::TimerInputHz / MixingTimerDivisor;
+constexpr double SilentRateWithoutMusic = 50.0;
+constexpr double TicksPerSecondPerBpm = 2.0 / 5.0;
+constexpr double BiosTimerPeriodCounts = 65536.0;  // the BIOS clock's divisor: 18.2 Hz
+// Frames between a callback's first frame and the moment it is heard: the
+// buffer SDL is still playing and one more in the device.
+constexpr int DeviceLatencyBuffers = 2;
+
+constexpr int ErrorUndefined = 1;
+constexpr int ErrorHardwareFailure = 21;
+constexpr int ErrorInvalidArguments = 22;
+constexpr int ErrorUnableToRead = 14;
+
+constexpr char FatalErrorPrefix[] = "MIDAS Error: ";
+constexpr char FatalCloseErrorPrefix[] = "FATAL MIDAS uninitialization failure: ";
+
+uint32_t ModeWordOf(const KitChoice& choice) {
+  return (choice.stereo ? KitOutputStereo : KitOutputMono) | (choice.sixteenBit ? KitOutput16Bit : KitOutput8Bit);
+}
+
+KitChoice ChoiceOf(const HostSettings& host) {
+  KitChoice choice;
+  choice.device = host.device;
+  choice.sdlDeviceName = host.sdlDeviceName;
+  choice.mixingRate = host.mixingRate;
+  choice.sixteenBit = host.sixteenBit;
+  choice.stereo = host.stereo;
+  return choice;
+}
+
+struct Kit {
+  HostSettings host;
+  KitChoice config = ChoiceOf(host);
+  uint32_t outputMode = ModeWordOf(config);
+  void (*fatalCleanup)() = nullptr;
+
+  bool initialised = false;
+  ActiveOutput output = ActiveOutput::None;
+  PlayerFormat format;
+  platform::InterruptHandler previousHandler;
+  double rateBeforeInit = 0;
+  double countsSinceChain = 0;
+  std::unique_ptr<SdlAudioOutput> sdl;
+
+  // Shared by the audio callback and the timer handler.
+  std::mutex audio;
+  StreamMixer mixer;
+  std::unique_ptr<ModulePlayer> player;
+  KitModule* playing = nullptr;
+  int silentBpm = 0;
+  int64_t callbackStart = 0;
+  size_t callbackFrames = 0;
+  std::chrono::steady_clock::time_point callbackTime;
+  bool callbackSeen = false;
+  int64_t heardPosition = 0;
+
+  // Virtual time.
+  int64_t recorderTicks = 0;
+  std::vector<uint8_t> tickMix;
+  std::vector<int16_t> tickSamples;
+};
+
+Kit& TheKit() {
+  static Kit kit;
+  return kit;
+}
+
+// The one pending command, shared by the timer handler, the audio callback
+// and the show's sync timer.
+class PendingSlot {
+ public:
+  void Post(int32_t command, int32_t parameter) {
+    std::lock_guard lock(mutex_);
+    full_ = true;
+    command_ = command;
+    parameter_ = parameter;
+  }
+  bool Take(int32_t& command, int32_t& parameter) {
+    std::lock_guard lock(mutex_);
+    if (!full_) return false;
+    full_ = false;
+    command = command_;
+    parameter = parameter_;
+    return true;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    full_ = false;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool full_ = false;
+  int32_t command_ = 0, parameter_ = 0;
+};
+PendingSlot PendingSync;
+
+void Post(const SyncCommandEvent& event) { KitPostSyncCommand(event.command, event.parameter); }
+
+// ---- Timer handler -------------------------------------------------------------
+
+void PlaySilentTick(Kit& kit) {
+  if (!kit.player) return;
+  PlayedTick tick;
+  if (!kit.player->PlayTick(tick)) return;
+  if (tick.sync) Post(*tick.sync);
+  if (tick.bpm != kit.silentBpm) {
+    kit.silentBpm = tick.bpm;
+    platform::SetTimerRate(tick.bpm * TicksPerSecondPerBpm);
+  }
+}
+
+// This tick's share of the mixing rate, the fraction carried from tick to tick.
+void MixRecorderTick(Kit& kit) {
+  ++kit.recorderTicks;
+  const int64_t due = kit.recorderTicks * kit.format.rate * MixingTimerDivisor /
+                      static_cast<int64_t>(platform::TimerInputHz);
+  const size_t frames = static_cast<size_t>(due - kit.mixer.Position());
+  kit.mixer.Mix(kit.tickMix.data(), frames);
+  if (auto event = kit.mixer.TakeDue(kit.mixer.Position())) Post(*event);
+  if (kit.format.eightBit) {
+    for (size_t i = 0; i < frames; ++i)
+      kit.tickSamples[i] = static_cast<int16_t>(static_cast<int8_t>(kit.tickMix[i]) * 256);
+  } else {
+    for (size_t i = 0; i < frames; ++i)
+      kit.tickSamples[i] = static_cast<int16_t>(kit.tickMix[2 * i] | (kit.tickMix[2 * i + 1] << 8));
+  }
+  kit.host.recorder->WriteSamples(kit.tickSamples.data(), frames);
+}
+
+void ReleaseHeardRows(Kit& kit) {
+  if (!kit.callbackSeen) return;
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - kit.callbackTime).count();
+  const int64_t latency = static_cast<int64_t>(DeviceLatencyBuffers) * kit.sdl->BufferFrames();
+  int64_t heard = kit.callbackStart - latency + static_cast<int64_t>(elapsed * kit.format.rate);
+  heard = std::min(heard, kit.callbackStart + static_cast<int64_t>(kit.callbackFrames));
+  kit.heardPosition = std::max(kit.heardPosition, heard);
+  if (auto event = kit.mixer.TakeDue(kit.heardPosition)) Post(*event);
+}
+
+void ChainWhenDue(Kit& kit) {
+  kit.countsSinceChain += platform::TimerInputHz / platform::TimerRate();
+  if (kit.countsSinceChain < BiosTimerPeriodCounts) return;
+  kit.countsSinceChain -= BiosTimerPeriodCounts;
+  platform::CallHandler(kit.previousHandler);
+}
+
+void KitTimerHandler() {
+  Kit& kit = TheKit();
+  {
+    std::lock_guard lock(kit.audio);
+    switch (kit.output) {
+      case ActiveOutput::Silent: PlaySilentTick(kit); break;
+      case ActiveOutput::Recorder: MixRecorderTick(kit); break;
+      case ActiveOutput::SdlDevice: ReleaseHeardRows(kit); break;
+      case ActiveOutput::None: break;
+    }
+  }
+  ChainWhenDue(kit);
+}
+
+void FillAudio(void* user, uint8_t* stream, int bytes) {
+  Kit& kit = *static_cast<Kit*>(user);
+  std::lock_guard lock(kit.audio);
+  const size_t frames = static_cast<size_t>(bytes) / kit.format.BytesPerFrame();
+  kit.callbackStart = kit.mixer.Position();
+  kit.mixer.Mix(stream, frames);
+  kit.callbackFrames = frames;
+  kit.callbackTime = std::chrono::steady_clock::now();
+  kit.callbackSeen = true;
+}
+
+// ---- Life cycle ----------------------------------------------------------------
+
+void StopPlaying(Kit& kit) {
+  std::lock_guard lock(kit.audio);
+  kit.mixer.SetPlayer(nullptr, kit.format.BytesPerFrame());
+  kit.player.reset();
+  kit.playing = nullptr;
+  PendingSync.Clear();
+  if (kit.output == ActiveOutput::Silent) {
+    kit.silentBpm = 0;
+    platform::SetTimerRate(SilentRateWithoutMusic);
+  }
+}
+
+void CloseKit(Kit& kit) {
+  if (!kit.initialised) return;
+  StopPlaying(kit);
+  kit.sdl.reset();
+  {
+    std::lock_guard lock(platform::InterruptLock());
+    platform::SetVector(platform::TimerVector, kit.previousHandler);
+    platform::SetTimerRate(kit.rateBeforeInit);
+  }
+  kit.initialised = false;
+  kit.output = ActiveOutput::None;
+  kit.callbackSeen = false;
+}
+
+[[noreturn]] void Fatal(const char* prefix, int error) {
+  Kit& kit = TheKit();
+  CloseKit(kit);
+  if (kit.fatalCleanup) kit.fatalCleanup();
+  std::fprintf(stderr, "%s%s\n", prefix, KitErrorMessage(error));
+  std::fflush(nullptr);
+  std::_Exit(255);
+}
+
+PlayerFormat FormatOf(const Kit& kit, ActiveOutput output) {
+  PlayerFormat format;
+  format.rate = kit.config.mixingRate;
+  const uint32_t mode = kit.outputMode;
+  format.eightBit = (mode & KitOutput8Bit) && !(mode & KitOutput16Bit);
+  const bool stereo = (mode & KitOutputStereo) && !(mode & KitOutputMono);
+  format.channels = stereo && output == ActiveOutput::SdlDevice ? 2 : 1;
+  if (output == ActiveOutput::Silent) format = PlayerFormat{8000, 1, true};  // heard by nobody
+  return format;
+}
+
+// Opens what the configuration asks for; the silent device is always found.
+void OpenOutput(Kit& kit) {
+  const DeviceChoice device = kit.config.device;
+  if (device == DeviceChoice::Silent) {
+    kit.output = ActiveOutput::Silent;
+  } else if (kit.host.recorder) {
+    kit.output = ActiveOutput::Recorder;
+  } else {
+    const PlayerFormat format = FormatOf(kit, ActiveOutput::SdlDevice);
+    const std::string name = device == DeviceChoice::SdlDevice ? kit.config.sdlDeviceName : std::string();
+    kit.sdl = SdlAudioOutput::Open(name, format.rate, format.channels, format.eightBit, FillAudio, &kit);
+    if (kit.sdl)
+      kit.output = ActiveOutput::SdlDevice;
+    else if (device == DeviceChoice::SdlDevice)
+      Fatal(FatalErrorPrefix, ErrorHardwareFailure);
+    else
+      kit.output = ActiveOutput::Silent;
+  }
+  kit.format = FormatOf(kit, kit.output);
+}
+
+bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes, int& error) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
+  if (!file) {
+    error = KitErrorUnableToOpenFile;
+    return false;
+  }
+  uint8_t buffer[65536];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
+  if (std::ferror(file.get())) {
+    error = ErrorUnableToRead;
+    return false;
+  }
+  return true;
+}
+
+int ModuleBpm(const LoadedModule& module) {
+  xmp_module_info info;
+  xmp_get_module_info(module.Context(), &info);
+  return info.mod->bpm;
+}
+
+}  // namespace
+
+void SetHostSettings(const HostSettings& settings) { TheKit().host = settings; }
+
+bool PacePresentsToDisplay() { return TheKit().config.paceToDisplay; }
+
+void ResetKit() {
+  Kit& kit = TheKit();
+  CloseKit(kit);
+  kit.host = HostSettings{};
+  kit.config = ChoiceOf(kit.host);
+  kit.outputMode = ModeWordOf(kit.config);
+  kit.fatalCleanup = nullptr;
+  kit.mixer = StreamMixer{};
+  kit.recorderTicks = 0;
+  kit.heardPosition = 0;
+  PendingSync.Clear();
+}
+
+KitStatus CurrentKitStatus() {
+  const Kit& kit = TheKit();
+  KitStatus status;
+  status.output = kit.output;
+  if (kit.sdl) status.deviceName = kit.sdl->DeviceName();
+  status.mixingRate = kit.output == ActiveOutput::SdlDevice || kit.output == ActiveOutput::Recorder ? kit.format.rate : 0;
+  status.outputMode = kit.initialised ? kit.outputMode : 0;
+  return status;
+}
+
+}  // namespace kit
+
+using kit::TheKit;
+
+void KitSetDefaults() {
+  kit::Kit& kit = TheKit();
+  kit.config = kit::ChoiceOf(kit.host);
+  kit.outputMode = kit::ModeWordOf(kit.config);
+}
+
+int KitConfigure() {
+  kit::Kit& kit = TheKit();
+  if (!kit.host.showSetupScreen || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return 0;
+  const std::string path = kit::SettingsFilePath();
+  const kit::KitChoice highlighted = kit::ReadSettingsFile(path).value_or(kit.config);
+  const std::optional<kit::KitChoice> accepted = kit::RunSetupScreen(kit::SdlOutputDeviceNames(), highlighted);
+  if (!accepted) return 0;
+  kit.config = *accepted;
+  kit.outputMode = kit::ModeWordOf(kit.config);
+  if (!path.empty()) kit::WriteSettingsFile(path, kit.config);
+  return 1;
+}
+
+uint32_t& KitOutputMode() { return TheKit().outputMode; }
+
+void KitInit() {
+  kit::Kit& kit = TheKit();
+  if (kit.initialised) return;
+  kit::OpenOutput(kit);
+  kit.mixer = kit::StreamMixer{};
+  kit.mixer.SetPlayer(nullptr, kit.format.BytesPerFrame());
+  kit.recorderTicks = 0;
+  kit.heardPosition = 0;
+  kit.countsSinceChain = 0;
+  if (kit.output == kit::ActiveOutput::Recorder) {
+    const size_t most = static_cast<size_t>(kit.format.rate / kit::MixingTimerRate) + 2;
+    kit.tickMix.assign(most * kit.format.BytesPerFrame(), 0);
+    kit.tickSamples.assign(most, 0);
+  }
+  {
+    std::lock_guard lock(platform::InterruptLock());
+    kit.previousHandler = platform::GetVector(platform::TimerVector);
+    kit.rateBeforeInit = platform::TimerRate();
+    platform::SetVector(platform::TimerVector, {kit::KitTimerHandler});
+    platform::SetTimerRate(kit.output == kit::ActiveOutput::Silent ? kit::SilentRateWithoutMusic : kit::MixingTimerRate);
+    kit.initialised = true;
+  }
+  if (kit.sdl) kit.sdl->Resume();
+}
+
+int KitLoadModule(const char* fileName, KitModule** module) {
+  std::vector<uint8_t> bytes;
+  int error = 0;
+  if (!kit::ReadWholeFile(fileName, bytes, error)) return error;
+  auto loaded = std::make_unique<KitModule>();
+  if (int loadError = kit::LoadedModule::Load(bytes.data(), bytes.size(), loaded->loaded); loadError != 0)
+    return loadError;
+  *module = loaded.release();
+  return KitErrorOk;
+}
+
+void KitPlayModule(KitModule* module, int extraChannels) {
+  kit::Kit& kit = TheKit();
+  if (!kit.initialised || !module) kit::Fatal(kit::FatalErrorPrefix, kit::ErrorInvalidArguments);
+  if (kit.playing) kit::StopPlaying(kit);
+  std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module->loaded, kit.format);
+  if (!player) kit::Fatal(kit::FatalErrorPrefix, kit::ErrorUndefined);
+  std::lock_guard lock(kit.audio);
+  kit.player = std::move(player);
+  kit.playing = module;
+  kit.mixer.SetPlayer(kit.player.get(), kit.format.BytesPerFrame());
+  if (kit.output == kit::ActiveOutput::Silent) {
+    kit.silentBpm = kit::ModuleBpm(*module->loaded);
+    platform::SetTimerRate(kit.silentBpm * kit::TicksPerSecondPerBpm);
+  }
+}
+
+void KitStopModule(KitModule* module) {
+  kit::Kit& kit = TheKit();
+  if (!kit.initialised || !module) kit::Fatal(kit::FatalErrorPrefix, kit::ErrorInvalidArguments);
+  if (kit.playing == module) kit::StopPlaying(kit);
+}
+
+int KitFreeModule(KitModule* module) {
+  if (!module) return kit::ErrorInvalidArguments;
+  kit::Kit& kit = TheKit();
+  if (kit.playing == module) kit::StopPlaying(kit);
+  delete module;
+  return KitErrorOk;
+}
+
+void KitClose() {
+  kit::Kit& kit = TheKit();
+  if (!kit.initialised) kit::Fatal(kit::FatalCloseErrorPrefix, kit::ErrorInvalidArguments);
+  kit::CloseKit(kit);
+}
+
+bool KitTakeSyncCommand(int32_t* command, int32_t* parameter) {
+  return kit::PendingSync.Take(*command, *parameter);
+}
+
+void KitPostSyncCommand(int32_t command, int32_t parameter) {
+  kit::PendingSync.Post(command, parameter);
+}
+
+void KitSetFatalCleanup(void (*cleanup)()) { TheKit().fatalCleanup = cleanup; }

@@ -1,0 +1,70 @@
+#include "kit/sdl_audio.h"
+
+namespace kit {
+namespace {
+
+// About 23 ms of audio: short enough for the sync rows to land on their beat.
+int BufferFramesFor(int rate) {
+  int frames = 256;
+  while (frames * 2 <= rate / 40) frames *= 2;
+  return frames;
+}
+
+class AudioSubsystem {
+ public:
+  AudioSubsystem() : started_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+  ~AudioSubsystem() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  AudioSubsystem(const AudioSubsystem&) = delete;
+  AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+  bool Started() const { return started_; }
+  void Keep() { started_ = false; }  // the subsystem now belongs to an open device
+
+ private:
+  bool started_;
+};
+
+}  // namespace
+
+std::vector<std::string> SdlOutputDeviceNames() {
+  std::vector<std::string> names;
+  AudioSubsystem audio;
+  if (!audio.Started()) return names;
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i)
+    if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+  return names;
+}
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceName, int rate, int channels,
+                                                     bool eightBit, Fill fill, void* user) {
+  AudioSubsystem audio;
+  if (!audio.Started()) return nullptr;
+  SDL_AudioSpec wanted{};
+  wanted.freq = rate;
+  wanted.format = eightBit ? AUDIO_S8 : AUDIO_S16SYS;
+  wanted.channels = static_cast<Uint8>(channels);
+  wanted.samples = static_cast<Uint16>(BufferFramesFor(rate));
+  wanted.callback = fill;
+  wanted.userdata = user;
+  SDL_AudioSpec obtained{};
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(deviceName.empty() ? nullptr : deviceName.c_str(), 0, &wanted, &obtained, 0);
+  if (device == 0) return nullptr;
+  auto output = std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput);
+  output->device_ = device;
+  output->bufferFrames_ = obtained.samples;
+  output->deviceName_ = deviceName;
+  audio.Keep();
+  return output;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
+
+}  // namespace kit

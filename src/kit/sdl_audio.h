@@ -1,0 +1,42 @@
+// SDL2 audio output behind a small owner: the audio subsystem and one open
+// playback device, closed on every exit path.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// The names of SDL's playback devices (the audio subsystem is started for
+// the question and stopped again).
+std::vector<std::string> SdlOutputDeviceNames();
+
+class SdlAudioOutput {
+ public:
+  using Fill = void (*)(void* user, uint8_t* stream, int bytes);
+
+  // Opens the named playback device (empty name: SDL's default device) in
+  // exactly the asked format, paused. nullptr when it cannot be opened.
+  static std::unique_ptr<SdlAudioOutput> Open(const std::string& deviceName, int rate, int channels,
+                                              bool eightBit, Fill fill, void* user);
+  ~SdlAudioOutput();
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+  void Resume();
+  int BufferFrames() const { return bufferFrames_; }
+  const std::string& DeviceName() const { return deviceName_; }
+
+ private:
+  SdlAudioOutput() = default;
+
+  SDL_AudioDeviceID device_ = 0;
+  int bufferFrames_ = 0;
+  std::string deviceName_;
+};
+
+}  // namespace kit

@@ -1,0 +1,163 @@
+#include "kit/setup_screen.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace kit {
+namespace {
+
+constexpr int EscapeKey = 27;
+constexpr int EscapeDelayMs = 50;
+
+struct Field {
+  const char* label;
+  std::vector<std::string> values;
+  size_t selected = 0;
+};
+
+enum FieldIndex { DeviceField, RateField, ModeField, PaceField, FieldCount };
+
+// The output modes in the order the screen offers them.
+struct OutputModeEntry {
+  const char* text;
+  bool sixteenBit;
+  bool stereo;
+};
+constexpr OutputModeEntry OutputModes[] = {
+    {"8-bit mono", false, false},
+    {"8-bit stereo", false, true},
+    {"16-bit mono", true, false},
+    {"16-bit stereo", true, true},
+};
+
+// Owns the curses screen: endwin restores the terminal's modes.
+class CursesScreen {
+ public:
+  CursesScreen() : screen_(newterm(nullptr, stdout, stdin)) {}
+  ~CursesScreen() {
+    if (!screen_) return;
+    endwin();
+    delscreen(screen_);
+  }
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+  bool Open() const { return screen_ != nullptr; }
+
+ private:
+  SCREEN* screen_;
+};
+
+std::vector<Field> MakeFields(const std::vector<std::string>& sdlDevices, const KitChoice& choice) {
+  std::vector<Field> fields(FieldCount);
+  Field& device = fields[DeviceField];
+  device.label = "Output device";
+  device.values.push_back("Autodetect");
+  device.values.insert(device.values.end(), sdlDevices.begin(), sdlDevices.end());
+  device.values.push_back("No sound");
+  if (choice.device == DeviceChoice::Silent) device.selected = device.values.size() - 1;
+  if (choice.device == DeviceChoice::SdlDevice) {
+    const auto found = std::find(sdlDevices.begin(), sdlDevices.end(), choice.sdlDeviceName);
+    if (found != sdlDevices.end()) device.selected = 1 + static_cast<size_t>(found - sdlDevices.begin());
+  }
+
+  Field& rate = fields[RateField];
+  rate.label = "Mixing rate";
+  for (int hz : SetupMixingRates) rate.values.push_back(std::to_string(hz) + " Hz");
+  const auto rateFound = std::find(std::begin(SetupMixingRates), std::end(SetupMixingRates), choice.mixingRate);
+  rate.selected = rateFound != std::end(SetupMixingRates) ? static_cast<size_t>(rateFound - std::begin(SetupMixingRates))
+                                                          : 2;
+
+  Field& mode = fields[ModeField];
+  mode.label = "Output mode";
+  for (size_t i = 0; i < std::size(OutputModes); ++i) {
+    mode.values.push_back(OutputModes[i].text);
+    if (OutputModes[i].sixteenBit == choice.sixteenBit && OutputModes[i].stereo == choice.stereo) mode.selected = i;
+  }
+
+  Field& pace = fields[PaceField];
+  pace.label = "Pace frames to the display";
+  pace.values = {"off", "on"};
+  pace.selected = choice.paceToDisplay ? 1 : 0;
+  return fields;
+}
+
+KitChoice ChoiceOf(const std::vector<Field>& fields, const std::vector<std::string>& sdlDevices) {
+  KitChoice choice;
+  const size_t device = fields[DeviceField].selected;
+  if (device == 0) {
+    choice.device = DeviceChoice::Autodetect;
+  } else if (device == fields[DeviceField].values.size() - 1) {
+    choice.device = DeviceChoice::Silent;
+  } else {
+    choice.device = DeviceChoice::SdlDevice;
+    choice.sdlDeviceName = sdlDevices[device - 1];
+  }
+  choice.mixingRate = SetupMixingRates[fields[RateField].selected];
+  choice.sixteenBit = OutputModes[fields[ModeField].selected].sixteenBit;
+  choice.stereo = OutputModes[fields[ModeField].selected].stereo;
+  choice.paceToDisplay = fields[PaceField].selected == 1;
+  return choice;
+}
+
+void Draw(const std::vector<Field>& fields, size_t line) {
+  erase();
+  mvaddstr(1, 2, "Sound setup");
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int y = 3 + static_cast<int>(i);
+    mvprintw(y, 4, "%-28s", fields[i].label);
+    if (i == line) attron(A_REVERSE);
+    printw("< %s >", fields[i].values[fields[i].selected].c_str());
+    if (i == line) attroff(A_REVERSE);
+  }
+  mvaddstr(4 + static_cast<int>(fields.size()), 2,
+           "Up/Down: line   Left/Right: change   Enter: accept   Esc: cancel");
+  refresh();
+}
+
+// Both cursor-key encodings, whatever the terminal description says.
+void DefineCursorKeys() {
+  const struct {
+    const char* sequence;
+    int key;
+  } keys[] = {{"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+              {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}};
+  for (const auto& k : keys) define_key(k.sequence, k.key);
+}
+
+}  // namespace
+
+std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted) {
+  CursesScreen screen;
+  if (!screen.Open()) return std::nullopt;
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(EscapeDelayMs);
+  curs_set(0);
+  DefineCursorKeys();
+
+  std::vector<Field> fields = MakeFields(sdlDevices, highlighted);
+  size_t line = 0;
+  for (;;) {
+    Draw(fields, line);
+    Field& field = fields[line];
+    switch (getch()) {
+      case KEY_UP: line = line == 0 ? 0 : line - 1; break;
+      case KEY_DOWN: line = std::min(line + 1, fields.size() - 1); break;
+      case KEY_LEFT: field.selected = (field.selected + field.values.size() - 1) % field.values.size(); break;
+      case KEY_RIGHT: field.selected = (field.selected + 1) % field.values.size(); break;
+      case '\r':
+      case '\n':
+      case KEY_ENTER: return ChoiceOf(fields, sdlDevices);
+      case EscapeKey:
+      case ERR: return std::nullopt;
+      default: break;
+    }
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,21 @@
+// The kit's setup screen on the terminal the show was started from: output
+// device, mixing rate, output mode and frame pacing. Arrow keys choose,
+// Enter accepts, Esc cancels; the terminal is restored on every way out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/kit_settings.h"
+
+namespace kit {
+
+constexpr int SetupMixingRates[] = {11025, 22050, 44100, 48000};
+
+// Shows the screen with `highlighted` as the initial choice. Returns the
+// accepted choice, or nullopt when the user cancelled or the terminal could
+// not be used.
+std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted);
+
+}  // namespace kit
