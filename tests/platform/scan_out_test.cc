@@ -1,0 +1,84 @@
+// The scan-out: the indexed picture and palette a monitor would show, of the
+// size the registers select.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace {
+
+constexpr uint32_t Window = platform::VideoWindowAddress;
+
+class ScanOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetMachine();
+    pixels.assign(platform::ScanOutBufferBytes, 0);
+  }
+  static void SetMode(uint32_t eax, uint32_t ebx = 0) {
+    platform::Registers registers;
+    registers.eax = eax;
+    registers.ebx = ebx;
+    platform::VideoInterrupt(registers);
+  }
+  platform::ScanOutFrame Scan() {
+    platform::ScanOutFrame frame;
+    platform::ScanOut(pixels.data(), frame);
+    return frame;
+  }
+  std::vector<uint8_t> pixels;
+};
+
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  return bytes;
+}
+
+TEST_F(ScanOutTest, Mode13hShowsTheRowMajorFrameWrittenAtTheWindow) {
+  SetMode(0x13);
+  const std::vector<uint8_t> frameBytes = Pattern(64000);
+  platform::MoveVideoDwords(Window, reinterpret_cast<const uint32_t*>(frameBytes.data()), 16000);
+  platform::OutPort8(0x3C8, 3);
+  for (uint8_t v : {10, 20, 30}) platform::OutPort8(0x3C9, v);
+
+  const platform::ScanOutFrame frame = Scan();
+  EXPECT_EQ(frame.mode, "13h");
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 200);
+  EXPECT_TRUE(std::equal(frameBytes.begin(), frameBytes.end(), pixels.begin()));
+  EXPECT_EQ(frame.palette[9], 10);
+  EXPECT_EQ(frame.palette[10], 20);
+  EXPECT_EQ(frame.palette[11], 30);
+}
+
+TEST_F(ScanOutTest, UnchainedStartAddressMovesTheShownPictureByWholeRows) {
+  SetMode(0x13);
+  platform::OutPort16(0x3C4, 0x0604);  // chain-4 off: 320x200 unchained
+  platform::OutPort16(0x3D4, 0x0014);  // byte addressing
+  platform::OutPort16(0x3C4, 0x0102);  // plane 0 only
+  const uint8_t marker = 0x99;
+  platform::WriteVideoMemory(Window + 80 + 2, &marker, 1);  // plane 0, row 1 (80 bytes), column 2 -> x = 8
+  EXPECT_EQ(Scan().mode, "planar0");
+  EXPECT_EQ(pixels[320 + 8], 0x99);
+
+  platform::OutPort16(0x3D4, 0x500D);  // start address 80: row 1 at the top
+  Scan();
+  EXPECT_EQ(pixels[8], 0x99);
+  EXPECT_EQ(pixels[320 + 8], 0x00);
+}
+
+TEST_F(ScanOutTest, Vesa101ShowsTheVbeFrame) {
+  SetMode(0x4F02, 0x101);
+  const std::vector<uint8_t> bytes = Pattern(65536);
+  platform::WriteVideoMemory(Window, bytes.data(), 65536);
+  const platform::ScanOutFrame frame = Scan();
+  EXPECT_EQ(frame.mode, "vesa101");
+  EXPECT_EQ(frame.width, 640);
+  EXPECT_EQ(frame.height, 480);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), pixels.begin()));
+  EXPECT_EQ(pixels[65536], 0);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The VGA units as the show drives them: chain-4 and map-mask addressing,
+// the DAC, the CRT controller's write protection and the port bus.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/crt_controller.h"
+#include "platform/machine.h"
+
+namespace {
+
+using platform::InPort8;
+using platform::OutPort8;
+using platform::OutPort16;
+
+constexpr uint32_t Window = platform::VideoWindowAddress;
+
+class VgaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetMachine();
+    SetMode(0x13);
+  }
+  static void SetMode(uint8_t mode) {
+    platform::Registers registers;
+    registers.eax = mode;
+    platform::VideoInterrupt(registers);
+  }
+  static void WriteByte(uint32_t offset, uint8_t value) {
+    platform::WriteVideoMemory(Window + offset, &value, 1);
+  }
+};
+
+TEST_F(VgaTest, Chain4SendsEachByteToPlaneOfItsLowBitsAtTheAlignedOffset) {
+  struct Case {
+    uint32_t offset;
+    int plane;
+    uint32_t planeOffset;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 0, 4},
+                        {7, 3, 4}, {321, 1, 320}, {0xFFFF, 3, 0xFFFC}};
+  uint8_t value = 0x10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    WriteByte(c.offset, ++value);
+    EXPECT_EQ(platform::VideoPlane(c.plane)[c.planeOffset], value);
+  }
+}
+
+TEST_F(VgaTest, UnchainedWriteReachesEveryPlaneOfTheMapMaskAtTheSameOffset) {
+  OutPort16(0x3C4, 0x0604);  // memory mode: chain-4 off
+  OutPort16(0x3C4, 0x0502);  // map mask: planes 0 and 2
+  WriteByte(10, 0xAB);
+  EXPECT_EQ(platform::VideoPlane(0)[10], 0xAB);
+  EXPECT_EQ(platform::VideoPlane(1)[10], 0x00);
+  EXPECT_EQ(platform::VideoPlane(2)[10], 0xAB);
+  EXPECT_EQ(platform::VideoPlane(3)[10], 0x00);
+  EXPECT_EQ(platform::VideoPlane(0)[8], 0x00);  // no chain-4 folding of the offset
+}
+
+TEST_F(VgaTest, MoveVideoDwordsStoresEachDwordLowByteFirst) {
+  const uint32_t dwords[2] = {0x44332211, 0x88776655};
+  platform::MoveVideoDwords(Window + 8, dwords, 2);
+  const uint8_t expected[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(platform::VideoPlane((8 + i) & 3)[(8 + i) & ~3u], expected[i]);
+}
+
+TEST_F(VgaTest, WritesOutsideTheWindowAreCountedAndDropped) {
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  platform::WriteVideoMemory(Window + 0xFFFE, bytes, 4);  // two bytes fit
+  EXPECT_EQ(platform::VideoPlane(2)[0xFFFC], 1);
+  EXPECT_EQ(platform::VideoPlane(3)[0xFFFC], 2);
+  EXPECT_EQ(platform::Counters().strayVideoWrites, 2u);
+}
+
+TEST_F(VgaTest, DacTakesRedGreenBlueThenMovesToTheNextColourKeepingSixBits) {
+  OutPort8(0x3C8, 254);
+  const uint8_t values[9] = {0xFF, 0x40, 0x3F, 1, 2, 3, 0x7F, 0x80, 0x41};
+  for (uint8_t v : values) OutPort8(0x3C9, v);
+  const auto palette = platform::DacPalette();
+  const std::array<uint8_t, 3> colour254 = {palette[254 * 3], palette[254 * 3 + 1], palette[254 * 3 + 2]};
+  const std::array<uint8_t, 3> colour255 = {palette[255 * 3], palette[255 * 3 + 1], palette[255 * 3 + 2]};
+  const std::array<uint8_t, 3> colour0 = {palette[0], palette[1], palette[2]};
+  EXPECT_EQ(colour254, (std::array<uint8_t, 3>{0x3F, 0x00, 0x3F}));
+  EXPECT_EQ(colour255, (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(colour0, (std::array<uint8_t, 3>{0x3F, 0x00, 0x01}));  // the index wraps to 0
+  EXPECT_EQ(InPort8(0x3C8), 1);
+}
+
+TEST_F(VgaTest, DacStoresAColourOnlyWhenItsBlueArrives) {
+  const auto before = platform::DacPalette();
+  OutPort8(0x3C8, 5);
+  OutPort8(0x3C9, 10);
+  OutPort8(0x3C9, 20);
+  EXPECT_EQ(platform::DacPalette(), before);
+  OutPort8(0x3C8, 5);  // a new index starts over with red
+  for (uint8_t v : {7, 8, 9}) OutPort8(0x3C9, v);
+  const auto after = platform::DacPalette();
+  EXPECT_EQ(after[15], 7);
+  EXPECT_EQ(after[16], 8);
+  EXPECT_EQ(after[17], 9);
+}
+
+TEST_F(VgaTest, CrtcRegistersZeroToSevenIgnoreWritesWhileProtected) {
+  ASSERT_EQ(platform::CrtcRegister(0x11) & 0x80, 0x80);  // mode 13h leaves them protected
+  OutPort16(0x3D4, 0x5901);
+  OutPort16(0x3D4, 0x3E07);
+  OutPort16(0x3D4, 0x2D13);
+  EXPECT_EQ(platform::CrtcRegister(0x01), 0x4F);
+  EXPECT_EQ(platform::CrtcRegister(0x07), 0x1F);
+  EXPECT_EQ(platform::CrtcRegister(0x13), 0x2D);
+
+  OutPort8(0x3D4, 0x11);
+  OutPort8(0x3D5, InPort8(0x3D5) & 0x7F);
+  OutPort16(0x3D4, 0x5901);
+  OutPort16(0x3D4, 0x3E07);
+  EXPECT_EQ(platform::CrtcRegister(0x01), 0x59);
+  EXPECT_EQ(platform::CrtcRegister(0x07), 0x3E);
+  OutPort8(0x3D4, 0x01);
+  EXPECT_EQ(InPort8(0x3D5), 0x59);
+}
+
+TEST_F(VgaTest, SequencerAndCrtcReadBackTheirIndexAndRegisters) {
+  OutPort16(0x3C4, 0x0A02);
+  EXPECT_EQ(InPort8(0x3C4), 0x02);
+  EXPECT_EQ(InPort8(0x3C5), 0x0A);
+  OutPort8(0x3D4, 0x09);
+  EXPECT_EQ(InPort8(0x3D4), 0x09);
+  EXPECT_EQ(InPort8(0x3D5), 0x41);
+  OutPort8(0x3C2, 0xE7);
+  EXPECT_EQ(platform::MiscOutputRegister(), 0xE7);
+}
+
+TEST_F(VgaTest, PortsTheMachineDoesNotModelAreCountedAndReadAsFF) {
+  EXPECT_EQ(InPort8(0x3CE), 0xFF);
+  OutPort8(0x43, 0x36);
+  OutPort16(0x3CE, 0x0005);  // two byte writes: 3CEh and 3CFh
+  const platform::MachineCounters counters = platform::Counters();
+  EXPECT_EQ(counters.unknownPortReads, 1u);
+  EXPECT_EQ(counters.unknownPortWrites, 3u);
+  EXPECT_EQ(counters.lastUnknownPort, 0x3CF);
+
+  InPort8(0x3DA);
+  InPort8(0x60);
+  OutPort8(0x3C8, 0);
+  OutPort8(0x20, 0x20);
+  EXPECT_EQ(platform::Counters().unknownPortReads, 1u);
+  EXPECT_EQ(platform::Counters().unknownPortWrites, 3u);
+  EXPECT_EQ(platform::Counters().endOfInterrupts, 1u);
+}
+
+TEST_F(VgaTest, WithoutAClockTheRetraceBitAlternatesStartingWithRetrace) {
+  EXPECT_EQ(InPort8(0x3DA) & 0x08, 0x08);
+  EXPECT_EQ(InPort8(0x3DA) & 0x08, 0x00);
+  EXPECT_EQ(InPort8(0x3DA) & 0x08, 0x08);
+}
+
+TEST(CrtcGeometry, HeightFollowsDisplayEndOverflowScanLinesAndDoubleScan) {
+  struct Case {
+    uint8_t displayEnd, overflow, maximumScanLine;
+    int32_t height;
+  };
+  const Case cases[] = {
+      {0x8F, 0x1F, 0x41, 200},  // mode 13h: 400 lines, 2 per row
+      {0xDF, 0x3E, 0x41, 240},  // 480 lines, 2 per row
+      {0x67, 0x1F, 0x40, 360},  // 360 lines
+      {0x8F, 0x1F, 0x40, 400},
+      {0x8F, 0x1F, 0x80, 200},  // double scan halves
+      {0x8F, 0x1F, 0xC1, 100},  // 2 per row and double scan
+      {0x00, 0x40, 0x00, 513},  // bit 6 of the overflow is bit 9
+      {0xFF, 0x00, 0x00, 256},
+  };
+  for (const Case& c : cases) {
+    platform::CrtcRegisters crtc;
+    crtc.verticalDisplayEnd = c.displayEnd;
+    crtc.overflow = c.overflow;
+    crtc.maximumScanLine = c.maximumScanLine;
+    EXPECT_EQ(platform::DisplayHeight(crtc), c.height) << int(c.displayEnd) << " " << int(c.overflow);
+  }
+}
+
+}  // namespace
