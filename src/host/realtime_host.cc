@@ -1,0 +1,217 @@
+#include "host/realtime_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "host/scan_codes.h"
+#include "host/screenshot.h"
+#include "host/show_window.h"
+#include "kit/kit_host.h"
+#include "platform/machine.h"
+#include "show/entry.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t EscMake = 0x01;
+constexpr uint8_t EscBreak = 0x81;
+
+bool PaceRequestedByEnvironment() {
+  const char* value = std::getenv("SHOW_PACE");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void PressPcKey(PcKey key, bool released) {
+  uint8_t bytes[2];
+  const int count = ScanCodeBytes(key, released, bytes);
+  for (int i = 0; i < count; ++i) platform::PressKey(bytes[i]);
+}
+
+// SDL's drivers that draw nowhere a person can see. SDL falls back to its
+// off-screen driver when no display answers; unless SDL_VIDEODRIVER asks for
+// one of these by name, they do not count as a display.
+bool IsHeadlessDriver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+         std::strcmp(name, "evdev") == 0;
+}
+
+void OfferOnlyDisplayDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (IsHeadlessDriver(name)) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// SDL's video subsystem for the life of the host.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    OfferOnlyDisplayDrivers();
+    started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (started_) return;
+    reason_ = SDL_GetError();
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      reason_ += " (DISPLAY is not set)";
+    }
+  }
+  ~SdlVideo() {
+    if (started_) SDL_Quit();
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool Started() const { return started_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  bool started_ = false;
+  std::string reason_;
+};
+
+// Everything the host does at the show's time points, on the main thread:
+// it opens the window when the show leaves text mode and closes it when the
+// show returns to it, and once per display refresh it shows the scan-out
+// with the DAC as it is then and passes the window's events on.
+class WindowHost {
+ public:
+  WindowHost()
+      : scaling_(ScalingFromEnvironment()),
+        pixels_(new uint8_t[platform::ScanOutBufferBytes]),
+        nextRefresh_(Clock::now()) {}
+
+  void Pump() {
+    if (pace_) std::this_thread::sleep_until(nextRefresh_);
+    const Clock::time_point now = Clock::now();
+    if (now < nextRefresh_) return;
+    // On time: keep the display's rhythm. Far behind: start again from now.
+    nextRefresh_ += period_;
+    if (nextRefresh_ < now) nextRefresh_ = now + period_;
+    Refresh();
+  }
+
+ private:
+  void Refresh() {
+    platform::ScanOut(pixels_.get(), frame_);
+    const bool textMode = frame_.mode == "text";
+    if (!window_ && !textMode && !failed_) OpenWindow();
+    if (window_ && textMode) window_.reset();
+    if (!window_) return;
+    HandleEvents();
+    window_->Upload(pixels_.get(), frame_.width, frame_.height, frame_.palette.data());
+    window_->Present();
+  }
+
+  void OpenWindow() {
+    std::string error;
+    window_ = ShowWindow::Open(scaling_, error);
+    if (!window_) {
+      // The show goes on unseen; Esc cannot reach it, so end it here.
+      std::fprintf(stderr, "show: %s\n", error.c_str());
+      failed_ = true;
+      PressEsc();
+      return;
+    }
+    SDL_DisableScreenSaver();
+    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        1.0 / window_->RefreshRate()));
+    pace_ = kit::PacePresentsToDisplay() || PaceRequestedByEnvironment();
+    nextRefresh_ = Clock::now() + period_;
+  }
+
+  static void PressEsc() {
+    platform::PressKey(EscMake);
+    platform::PressKey(EscBreak);
+  }
+
+  void HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT:
+          PressEsc();
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          HandleKey(event.key);
+          break;
+        case SDL_MOUSEMOTION:
+          window_->TrackMouse(event.motion.x, event.motion.y);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // F11, Alt+Enter and F12 belong to the host; every other key reaches the
+  // show as set 1 codes on port 60h, repeats included, as a held key would.
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    const bool pressed = key.type == SDL_KEYDOWN;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const bool altEnter = scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+    if (scancode == SDL_SCANCODE_F11 || altEnter) {
+      if (pressed && key.repeat == 0) window_->ToggleFullscreen();
+      return;
+    }
+    if (scancode == SDL_SCANCODE_F12) {
+      if (pressed && key.repeat == 0) TakeScreenshot();
+      return;
+    }
+    PressPcKey(PcKeyFor(scancode), !pressed);
+  }
+
+  // Beside the data files: the show's current directory.
+  void TakeScreenshot() {
+    ScreenshotNames names;
+    std::string error;
+    if (!SaveScreenshot(".", pixels_.get(), frame_.width, frame_.height, frame_.palette.data(),
+                        names, error)) {
+      std::fprintf(stderr, "show: %s\n", error.c_str());
+    }
+  }
+
+  Scaling scaling_;
+  std::unique_ptr<uint8_t[]> pixels_;
+  platform::ScanOutFrame frame_;
+  std::unique_ptr<ShowWindow> window_;
+  bool failed_ = false;
+  bool pace_ = false;
+  Clock::duration period_ = std::chrono::microseconds(16667);
+  Clock::time_point nextRefresh_;
+};
+
+}  // namespace
+
+int RunShowInWindow(int argc, char** argv) {
+  SdlVideo video;
+  if (!video.Started()) {
+    std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
+    return 1;
+  }
+  platform::ResetMachine();
+  WindowHost host;
+  platform::RealTimeClock clock;
+  clock.SetPump([&host] { host.Pump(); });
+  platform::SetClock(&clock);
+  clock.Start();
+  const int status = ShowMain(argc, argv);
+  clock.Stop();
+  platform::SetClock(nullptr);
+  return status;
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+// The window the real-time show appears in (SDL2): the scan-out at 4:3,
+// letterboxed in a window of any shape. The sharp scaling enlarges the
+// picture by whole factors with nearest neighbour into a texture, then
+// filters that linearly to the window, so pixels stay crisp and even in
+// size; the nearest scaling maps the picture straight to the window.
+//
+// SHOW_SCALING=nearest in the environment chooses the nearest scaling.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/picture_geometry.h"
+
+namespace host {
+
+enum class Scaling { Sharp, Nearest };
+
+// The scaling SHOW_SCALING asks for; Sharp when unset or unknown.
+Scaling ScalingFromEnvironment();
+
+struct SdlDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
+
+class ShowWindow {
+ public:
+  // Opens the window at its default size; SDL's video subsystem must be
+  // initialised. Returns null with `error` set when SDL refuses.
+  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string& error);
+
+  // Converts an indexed picture through the DAC palette (6-bit values) into
+  // the picture texture.
+  void Upload(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette);
+  // Draws the uploaded picture, letterboxed, and presents it (never waiting
+  // for the display's refresh).
+  void Present();
+
+  void ToggleFullscreen();
+  // Hides the mouse cursor while it is over the picture (window coordinates).
+  void TrackMouse(int x, int y);
+  // The refresh rate of the display the window is on; 60 when unknown.
+  int RefreshRate() const;
+
+ private:
+  ShowWindow(Scaling scaling, WindowHandle window, RendererHandle renderer);
+  bool EnsurePictureTexture(int width, int height);
+  SDL_Texture* PrescaledPicture(const PictureRect& onScreen);
+
+  Scaling scaling_;
+  WindowHandle window_;
+  RendererHandle renderer_;
+  TextureHandle picture_;
+  TextureHandle prescaled_;
+  PictureSize pictureSize_;
+  PictureSize prescaledSize_;
+  int maxTextureSide_ = 0;
+  bool targetsSupported_ = false;
+  bool cursorShown_ = true;
+  uint32_t colours_[256] = {};
+};
+
+}  // namespace host
