@@ -12,6 +12,18 @@ constexpr int32_t SkyBottomRow = 127;
 
 const uint8_t* ColourMap = nullptr;
 
+// The wave tables turned by the frame's phase, so that the column step indexes
+// them by map cell: entry k holds the wave at (phase + k) & 255.
+int32_t PhasedWaveHeight[WaveEntries];
+int32_t PhasedWaveShade[WaveEntries];
+
+void TurnWaves(uint32_t phase) {
+  for (uint32_t k = 0; k < WaveEntries; ++k) {
+    PhasedWaveHeight[k] = WaveHeightTable[(phase + k) & 255];
+    PhasedWaveShade[k] = WaveShadeTable[(phase + k) & 255];
+  }
+}
+
 }  // namespace
 
 LandscapeView LandscapeViewAt(int32_t t) {
@@ -40,7 +52,6 @@ void DrawWaveLandscape(int32_t t) {
   const LandscapeView view = LandscapeViewAt(t);
   FloorState.pitch = view.pitch;
   FloorState.heading = view.heading;
-  const uint32_t phase = view.phase;
   // The plane turns but does not travel: only the offsets' low bytes move.
   FloorState.floorOffsetV = (FloorState.floorOffsetV - (FloorState.heading & 255)) & 255;
   FloorState.floorOffsetU = (FloorState.floorOffsetU - (Cosine(t) & 255)) & 255;
@@ -48,6 +59,7 @@ void DrawWaveLandscape(int32_t t) {
   for (int32_t x = 0; x < ClipWindow.width; ++x) ColumnTop[x] = ClipWindow.bottom;
   PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintLandscapeSky);
 
+  TurnWaves(view.phase);
   const uint8_t* colourMap = ColourMap;
   const uint8_t* shade = ShadeTable;
   ForEachFloorRow(LandscapeWalk, [&](int32_t y, int32_t rayAngle) {
@@ -56,11 +68,9 @@ void DrawWaveLandscape(int32_t t) {
     WalkFloorRow(rayAngle, LandscapeWalk, [&](int32_t x, uint32_t u, uint32_t v) {
       const uint32_t ui = (u >> 8) & 255;
       const uint32_t vi = (v >> 8) & 255;
-      const uint32_t pu = (phase + ui) & 255;
-      const uint32_t pv = (phase + vi) & 255;
-      const int32_t top = y + heightScale[WaveHeightTable[pu] + WaveHeightTable[pv]];
+      const int32_t top = y + heightScale[PhasedWaveHeight[ui] + PhasedWaveHeight[vi]];
       if (top >= ColumnTop[x]) return;
-      const int32_t level = WaveShadeTable[pu] + WaveShadeTable[pv];
+      const int32_t level = PhasedWaveShade[ui] + PhasedWaveShade[vi];
       const uint32_t lit = shade[(colourMap[(vi << 8) | ui] << 8) + level];
       const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
       uint8_t* pixel = RowTable[ColumnTop[x]] + x;
