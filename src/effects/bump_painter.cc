@@ -14,16 +14,18 @@ constexpr int32_t MapMask = MapSize - 1;
 constexpr int32_t MapBytes = MapSize * MapSize;
 constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row below
 
-int32_t MapCell(int32_t row, int32_t column) {
-  return ((row & MapMask) << 8) | (column & MapMask);
+uint16_t MapCell(int32_t row, int32_t column) {
+  return static_cast<uint16_t>(((row & MapMask) << 8) | (column & MapMask));
 }
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
-// One spotlight's sample at light-map row w and column c; none outside the map.
-int32_t SpotSample(const uint8_t* lightMap, int32_t w, int32_t c) {
-  if (static_cast<uint32_t>(w) > MapMask || static_cast<uint32_t>(c) > MapMask) return 0;
-  return lightMap[w << 8 | c];
+// One spotlight's light-map cell at row w and column c. Outside the map the
+// spot gives no light: the cell is then any valid one and inside is 0.
+void SpotCell(int32_t w, int32_t c, uint16_t& cell, uint8_t& inside) {
+  const bool inMap = static_cast<uint32_t>(w) <= MapMask && static_cast<uint32_t>(c) <= MapMask;
+  cell = MapCell(w, c);
+  inside = inMap ? 0xFF : 0;
 }
 
 }  // namespace
@@ -69,16 +71,23 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
     const uint8_t* const rowBelow = RowTable[k + 1];
     const int32_t lightRow = lightV + k;
     const int32_t colourRow = colourV - k;
+    // Where each pixel of the row samples the light map and the texture; the
+    // whole row is read before any of it is shaded.
+    uint16_t lightCell[ScreenWidth];
+    uint16_t colourCell[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
       // At j = 319 the right neighbour is the first pixel of the next row.
       const int32_t height = row[j];
       const int32_t dx = row[j + 1] - height;
       const int32_t dy = rowBelow[j] - height;
-      const int32_t light = lightMap[MapCell(lightRow - dy, lightU + j - dx)];
+      lightCell[j] = MapCell(lightRow - dy, lightU + j - dx);
+      colourCell[j] = MapCell(colourRow + dy, colourU - j + dx);
+    }
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      const int32_t light = lightMap[lightCell[j]];
       const int32_t level = (previousLight + light) >> 1;
       previousLight = light;
-      const int32_t colour = texture[MapCell(colourRow + dy, colourU - j + dx)];
-      row[j] = shadeTable[colour << 8 | level];
+      row[j] = shadeTable[texture[colourCell[j]] << 8 | level];
     }
   }
   ClearRow(ScreenHeight - 1);
@@ -93,16 +102,23 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
   // Row 0 is cleared at the end whatever it shows, so shading starts at row 1.
   for (int32_t k = 1; k < ShadedRows; ++k) {
     const uint8_t* const heights = heightPicture + k * ScreenWidth;
-    const uint8_t* const colours = colourPicture + k * ScreenWidth;
-    uint8_t* const row = RowTable[k];
+    // Each light's light-map cell for every pixel of the row, and whether it
+    // lies inside the map (0xFF) or not (0).
+    uint16_t cell1[ScreenWidth], cell2[ScreenWidth];
+    uint8_t inside1[ScreenWidth], inside2[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
       // The height rows follow each other without gaps: at j = 319 the right
       // neighbour is the first pixel of the next row.
       const int32_t height = heights[j];
-      const int32_t pushColumns = 2 * (heights[j + ScreenWidth] - height);
       const int32_t pushRows = 2 * (heights[j + 1] - height);
-      const int32_t light = SpotSample(lightMap, row1 + j - pushRows, column1 + k - pushColumns) +
-                            SpotSample(lightMap, row2 + j - pushRows, column2 + k - pushColumns);
+      const int32_t pushColumns = 2 * (heights[j + ScreenWidth] - height);
+      SpotCell(row1 + j - pushRows, column1 + k - pushColumns, cell1[j], inside1[j]);
+      SpotCell(row2 + j - pushRows, column2 + k - pushColumns, cell2[j], inside2[j]);
+    }
+    const uint8_t* const colours = colourPicture + k * ScreenWidth;
+    uint8_t* const row = RowTable[k];
+    for (int32_t j = 0; j < ScreenWidth; ++j) {
+      const int32_t light = (lightMap[cell1[j]] & inside1[j]) + (lightMap[cell2[j]] & inside2[j]);
       row[j] = shadeTable[colours[j] << 8 | std::min(light, 255)];
     }
   }

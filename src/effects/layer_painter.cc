@@ -58,10 +58,12 @@ void LayerPainter::WobblePicture(int32_t t, const uint8_t* picture) const {
     const int32_t rowShift = (Sine(Add32(Add32(a, 8 * r), t)) + Cosine(Neg32(Add32(t, 32 * r)))) >> 7;
     const uint8_t* const pictureRow = picture + ((r + rowShift) & MapMask) * MapSize;
     const int32_t rowSway = Sine(Neg32(Add32(a + 16 * r, t)));
-    uint8_t* const screenRow = RowTable[r];
+    uint8_t pictureColumn[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
-      screenRow[j] = pictureRow[((columnSway[j] + rowSway) >> 7) & MapMask];
+      pictureColumn[j] = static_cast<uint8_t>((columnSway[j] + rowSway) >> 7);
     }
+    uint8_t* const screenRow = RowTable[r];
+    for (int32_t j = 0; j < ScreenWidth; ++j) screenRow[j] = pictureRow[pictureColumn[j]];
   }
 }
 
