@@ -226,17 +226,19 @@ void StopPlaying(Kit& kit) {
   }
 }
 
+// The handler leaves the vector first, so nothing of the output is in use
+// when it closes.
 void CloseKit(Kit& kit) {
   if (!kit.initialised) return;
   StopPlaying(kit);
-  kit.sdl.reset();
   {
     std::lock_guard lock(platform::InterruptLock());
     platform::SetVector(platform::TimerVector, kit.previousHandler);
     platform::SetTimerRate(kit.rateBeforeInit);
+    kit.output = ActiveOutput::None;
   }
+  kit.sdl.reset();
   kit.initialised = false;
-  kit.output = ActiveOutput::None;
   kit.callbackSeen = false;
 }
 
