@@ -13,6 +13,8 @@ constexpr int32_t MapSize = 256;
 constexpr int32_t MapMask = MapSize - 1;
 constexpr int32_t MapBytes = MapSize * MapSize;
 constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row below
+constexpr int32_t StripWidth = 64;
+static_assert(ScreenWidth % StripWidth == 0);
 
 uint16_t MapCell(int32_t row, int32_t column) {
   return static_cast<uint16_t>(((row & MapMask) << 8) | (column & MapMask));
@@ -99,27 +101,33 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
   const int32_t row1 = (Sine(Neg32(Shl32(t, 1))) >> 3) + 50;
   const int32_t column2 = (Sine(t) >> 5) - 50;
   const int32_t row2 = (Cosine(t) >> 3) - 50;
+  // The light map is read transposed (screen columns along its rows), so the
+  // frame is shaded in strips of columns that keep the map rows in cache.
   // Row 0 is cleared at the end whatever it shows, so shading starts at row 1.
-  for (int32_t k = 1; k < ShadedRows; ++k) {
-    const uint8_t* const heights = heightPicture + k * ScreenWidth;
-    // Each light's light-map cell for every pixel of the row, and whether it
-    // lies inside the map (0xFF) or not (0).
-    uint16_t cell1[ScreenWidth], cell2[ScreenWidth];
-    uint8_t inside1[ScreenWidth], inside2[ScreenWidth];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
-      // The height rows follow each other without gaps: at j = 319 the right
-      // neighbour is the first pixel of the next row.
-      const int32_t height = heights[j];
-      const int32_t pushRows = 2 * (heights[j + 1] - height);
-      const int32_t pushColumns = 2 * (heights[j + ScreenWidth] - height);
-      SpotCell(row1 + j - pushRows, column1 + k - pushColumns, cell1[j], inside1[j]);
-      SpotCell(row2 + j - pushRows, column2 + k - pushColumns, cell2[j], inside2[j]);
-    }
-    const uint8_t* const colours = colourPicture + k * ScreenWidth;
-    uint8_t* const row = RowTable[k];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
-      const int32_t light = (lightMap[cell1[j]] & inside1[j]) + (lightMap[cell2[j]] & inside2[j]);
-      row[j] = shadeTable[colours[j] << 8 | std::min(light, 255)];
+  for (int32_t stripStart = 0; stripStart < ScreenWidth; stripStart += StripWidth) {
+    for (int32_t k = 1; k < ShadedRows; ++k) {
+      const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
+      // Each light's light-map cell for every pixel of the strip's row, and
+      // whether it lies inside the map (0xFF) or not (0).
+      uint16_t cell1[StripWidth], cell2[StripWidth];
+      uint8_t inside1[StripWidth], inside2[StripWidth];
+      for (int32_t i = 0; i < StripWidth; ++i) {
+        // The height rows follow each other without gaps: at column 319 the
+        // right neighbour is the first pixel of the next row.
+        const int32_t j = stripStart + i;
+        const int32_t height = heights[i];
+        const int32_t pushRows = 2 * (heights[i + 1] - height);
+        const int32_t pushColumns = 2 * (heights[i + ScreenWidth] - height);
+        SpotCell(row1 + j - pushRows, column1 + k - pushColumns, cell1[i], inside1[i]);
+        SpotCell(row2 + j - pushRows, column2 + k - pushColumns, cell2[i], inside2[i]);
+      }
+      const uint8_t* const colours = colourPicture + k * ScreenWidth + stripStart;
+      uint8_t* const pixels = RowTable[k] + stripStart;
+      for (int32_t i = 0; i < StripWidth; ++i) {
+        const int32_t light =
+            (lightMap[cell1[i]] & inside1[i]) + (lightMap[cell2[i]] & inside2[i]);
+        pixels[i] = shadeTable[colours[i] << 8 | std::min(light, 255)];
+      }
     }
   }
   ClearRow(0);

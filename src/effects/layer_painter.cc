@@ -72,10 +72,12 @@ void LayerPainter::OverlayPicture(const uint8_t* picture, int32_t whole) const {
   const uint8_t* pictureRow = picture + firstRow * ScreenWidth;
   for (int32_t r = firstRow; r < ScreenHeight; ++r, pictureRow += ScreenWidth) {
     uint8_t* const screenRow = RowTable[r];
+    // Four pixels at a time: a group of four transparent pixels has an empty
+    // mask and leaves the screen as it is.
     for (int32_t x = 0; x < ScreenWidth; x += 4) {
       const uint32_t cover = LoadWord(pictureRow + x);
-      if (cover == 0) continue;  // a transparent stretch of four pixels
-      const uint32_t coverMask = (NonZeroBytes(cover) >> 7) * 0xFFu;
+      const uint32_t flags = NonZeroBytes(cover);
+      const uint32_t coverMask = (flags << 1) - (flags >> 7);
       StoreWord(screenRow + x, (LoadWord(screenRow + x) & ~coverMask) | cover);
     }
   }
