@@ -1,0 +1,124 @@
+#include "content/data_check.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine3d/scene.h"
+#include "show/data_file.h"
+#include "show/show_blocks.h"
+
+namespace content {
+
+namespace {
+
+// Faces that the show can draw: only kind 0 is given both its textures.
+void CheckSceneFaces(const std::string& name, const Scene& scene, std::vector<std::string>& problems) {
+  for (int32_t i = 0; i < scene.objectCount; ++i) {
+    const SceneObject& object = scene.objects[i];
+    int32_t empty = 0, untextured = 0;
+    for (const auto& face : object.faces) {
+      if (face == nullptr) ++empty;
+      else if (dynamic_cast<const EnvTexturedFace*>(face.get()) == nullptr) ++untextured;
+    }
+    const std::string where = "data.dt1: " + name + ", object " + std::to_string(i) + ": ";
+    if (empty > 0) problems.push_back(where + std::to_string(empty) + " face records of kind 3, 4 or 5");
+    if (untextured > 0) {
+      problems.push_back(where + std::to_string(untextured) +
+                         " faces of kinds 1, 2, 6 or 7, which draw from the empty texture slot 2");
+    }
+    if (object.hasTexCoords == 0) problems.push_back(where + "no texture coordinates");
+  }
+}
+
+int32_t FaceCount(const Scene& scene) {
+  int32_t faces = 0;
+  for (const SceneObject& object : scene.objects) faces += object.faceCount;
+  return faces;
+}
+
+std::string CheckDataFile(const std::filesystem::path& path, std::vector<std::string>& problems) {
+  DataFile file;
+  if (!file.Open(path.string().c_str())) {
+    problems.push_back(path.string() + ": cannot open (" + file.OpenFailure() + ")");
+    return {};
+  }
+  ShowBlocks blocks;
+  FlightScene flightCheck;
+  Scene second;
+  const std::string failure = blocks.LoadAll(file, flightCheck, second);
+  if (!failure.empty()) {
+    problems.push_back(failure);
+    return {};
+  }
+  const uint64_t decoded = file.BytesDelivered();
+  // Anything after Q is never read: a sign of blocks of the wrong size.
+  uint64_t trailing = 0;
+  uint8_t byte;
+  while (true) {
+    file.Read(&byte, 1);
+    if (file.PassedEnd()) break;
+    ++trailing;
+  }
+  if (trailing > 0) {
+    problems.push_back("data.dt1: " + std::to_string(trailing) +
+                       " decoded bytes follow the last block Q");
+  }
+  for (std::string_view name : PaletteNames) {
+    const uint8_t* palette = blocks.Get(name);
+    for (int i = 0; i < PaletteBytes; ++i) {
+      if (palette[i] > 63) {
+        static const char* const Channels[] = {"red", "green", "blue"};
+        problems.push_back("data.dt1: palette " + std::string(name) + " entry " +
+                           std::to_string(i / 3) + " " + Channels[i % 3] + " is " +
+                           std::to_string(palette[i]) + ", above 63");
+        break;
+      }
+    }
+  }
+  CheckSceneFaces(std::string(FirstSceneName), flightCheck, problems);
+  CheckSceneFaces(std::string(SecondSceneName), second, problems);
+  return "data.dt1: " + std::to_string(DataBlocks.size()) + " blocks, " + std::to_string(decoded) +
+         " decoded bytes; first 3D scene " + std::to_string(flightCheck.objectCount) + " object, " +
+         std::to_string(FaceCount(flightCheck)) + " faces; second 3D scene " +
+         std::to_string(second.objectCount) + " objects, " + std::to_string(FaceCount(second)) +
+         " faces";
+}
+
+std::string CheckModule(const std::filesystem::path& path, std::vector<std::string>& problems) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (module == nullptr) {
+    problems.push_back(path.string() + ": not a module that libopenmpt can load");
+    return {};
+  }
+  const int channels = openmpt_module_get_num_channels(module);
+  const int patterns = openmpt_module_get_num_patterns(module);
+  const double seconds = openmpt_module_get_duration_seconds(module);
+  const char* type = openmpt_module_get_metadata(module, "type");
+  const std::string typeName = type != nullptr ? type : "";
+  openmpt_free_string(type);
+  openmpt_module_destroy(module);
+  if (typeName != "xm") problems.push_back(path.string() + ": a " + typeName + " module, not an Extended Module");
+  if (channels < 14) {
+    problems.push_back(path.string() + ": " + std::to_string(channels) +
+                       " channels; the sync channel is the 14th");
+  }
+  return "data.dt2: " + std::to_string(channels) + " channels, " + std::to_string(patterns) +
+         " patterns, " + std::to_string(static_cast<int>(seconds)) + " s";
+}
+
+}  // namespace
+
+CheckReport CheckDataFolder(const std::filesystem::path& folder) {
+  CheckReport report;
+  report.summary = CheckDataFile(folder / "data.dt1", report.problems);
+  const std::filesystem::path module = folder / "data.dt2";
+  if (std::filesystem::exists(module)) report.summary += "; " + CheckModule(module, report.problems);
+  return report;
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+// The first 3D scene: one knotted shell that flies at the viewer, spinning.
+#pragma once
+
+#include "content/scene_writer.h"
+
+namespace content {
+
+// Sizes the flight path fixes: the object starts at view z 4,096,256 and
+// comes nearer by 5,200 per tick for about 770 ticks.
+constexpr double FlightKnotScale = 8.2;       // object units per unit of the knot's curve
+constexpr double FlightTubeRadius = 6.0;      // object units
+constexpr int FlightSegments = 120;
+constexpr int FlightSides = 8;
+
+SceneRecord BuildFlightScene();
+
+}  // namespace content

@@ -1,0 +1,67 @@
+#include "content/show_data_build.h"
+
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "content/art_flight.h"
+#include "content/art_kit.h"
+#include "content/scene_flight.h"
+#include "content/scene_orbit.h"
+#include "content/scene_writer.h"
+
+namespace content {
+
+namespace {
+
+struct Job {
+  const char* name;
+  std::function<void(DataBlockSet&)> make;
+};
+
+// Blocks that no scene reads: zeros, which cost a few bytes of the file.
+void MakeUnusedBlocks(DataBlockSet& blocks) {
+  for (const BlockLayout& layout : DataBlocks) {
+    if (layout.kind == BlockKind::Fixed && blocks[BlockIndex(layout.name)].empty()) {
+      blocks[BlockIndex(layout.name)].assign(layout.bytes, 0);
+    }
+  }
+}
+
+std::vector<Job> Jobs() {
+  return {
+      {"flight scene", [](DataBlockSet& b) { SetBlock(b, FirstSceneName, WriteSceneBlock(BuildFlightScene())); }},
+      {"orbit scene", [](DataBlockSet& b) { SetBlock(b, SecondSceneName, WriteSceneBlock(BuildOrbitScene())); }},
+      {"mosaic (P0)", MakeFlightArt},
+  };
+}
+
+}  // namespace
+
+DataBlockSet BuildDataBlocks(const BuildProgress& progress) {
+  const std::vector<Job> jobs = Jobs();
+  DataBlockSet blocks;
+  std::vector<std::exception_ptr> failures(jobs.size());
+  std::vector<std::thread> threads;
+  threads.reserve(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    threads.emplace_back([&, i] {
+      try {
+        jobs[i].make(blocks);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    });
+  }
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    threads[i].join();
+    if (progress) progress(jobs[i].name, static_cast<int>(i + 1), static_cast<int>(jobs.size()));
+  }
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  MakeUnusedBlocks(blocks);
+  return blocks;
+}
+
+}  // namespace content
