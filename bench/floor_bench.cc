@@ -73,9 +73,9 @@ void BM_DrawBumpFloor(benchmark::State& state) {
     DrawBumpFloor(t++);
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * FrameBytes * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Shown as seconds per pixel.
+  state.counters["per_pixel"] = benchmark::Counter(
+      FrameBytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawBumpFloor);
 
