@@ -33,7 +33,15 @@ void ScanOutChain4(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t
   for (int32_t y = 0; y < height; ++y) {
     const uint32_t rowStart = start + static_cast<uint32_t>(y) * rowBytes;
     uint8_t* row = pixels + y * width;
-    for (int32_t x = 0; x < width; ++x) {
+    int32_t x = 0;
+    if ((rowStart & 3) == 0) {
+      // Four pixels per address: planes 0 to 3 at the same offset.
+      for (; x + 4 <= width; x += 4) {
+        const uint32_t i = (rowStart + static_cast<uint32_t>(x)) & 0xFFFF;
+        for (int plane = 0; plane < 4; ++plane) row[x + plane] = memory.planes[plane][i];
+      }
+    }
+    for (; x < width; ++x) {
       const uint32_t i = (rowStart + static_cast<uint32_t>(x)) & 0xFFFF;
       row[x] = memory.planes[i & 3][i & ~3u];
     }
@@ -65,7 +73,6 @@ std::string_view UnchainedModeName(int32_t width, int32_t height) {
 }
 
 void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
-  frame.palette = machine.dac.palette;
   if (machine.vbe.modeActive) {
     frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette};
     ScanOutVbeFrame(machine.memory, pixels);
@@ -76,6 +83,7 @@ void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame
     std::memset(pixels, 0, TextWidth * TextHeight);
     return;
   }
+  frame.palette = machine.dac.palette;
   frame.width = std::min(DisplayWidth(machine.crtc), ScanOutMaxWidth);
   frame.height = std::min(DisplayHeight(machine.crtc), ScanOutMaxHeight);
   if (Chain4(machine.sequencer)) {

@@ -1,6 +1,7 @@
 #include "platform/video_memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -10,12 +11,23 @@ namespace {
 template <typename Source>
 void Route(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint32_t count, Source source) {
   switch (route.kind) {
-    case WindowRoute::Kind::Chain4:
-      for (uint32_t k = 0; k < count; ++k) {
+    case WindowRoute::Kind::Chain4: {
+      uint32_t k = 0;
+      for (; k < count && ((offset + k) & 3) != 0; ++k) {
+        const uint32_t i = offset + k;
+        memory.planes[i & 3][i & ~3u] = source(k);
+      }
+      // Whole groups of four: one byte into each plane at the same offset.
+      for (; k + 4 <= count; k += 4) {
+        const uint32_t i = offset + k;
+        for (uint32_t plane = 0; plane < 4; ++plane) memory.planes[plane][i] = source(k + plane);
+      }
+      for (; k < count; ++k) {
         const uint32_t i = offset + k;
         memory.planes[i & 3][i & ~3u] = source(k);
       }
       break;
+    }
     case WindowRoute::Kind::Planes:
       for (int plane = 0; plane < 4; ++plane) {
         if ((route.mapMask >> plane & 1) == 0) continue;
@@ -42,6 +54,22 @@ void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset,
 
 void WriteWindowDwords(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint32_t* source,
                        uint32_t byteCount) {
+  if (route.kind == WindowRoute::Kind::Chain4 && (offset & 3) == 0 && (byteCount & 3) == 0 &&
+      std::endian::native == std::endian::little) {
+    // The frame copy of mode 13h: byte p of each aligned dword goes to plane p
+    // at the dword's offset; the other three bytes of that plane dword stay.
+    for (uint32_t plane = 0; plane < 4; ++plane) {
+      uint8_t* target = memory.planes[plane] + offset;
+      const uint32_t shift = 8 * plane;
+      for (uint32_t d = 0; d < byteCount / 4; ++d) {
+        uint32_t word;
+        std::memcpy(&word, target + 4 * d, 4);
+        word = (word & 0xFFFFFF00u) | ((source[d] >> shift) & 0xFFu);
+        std::memcpy(target + 4 * d, &word, 4);
+      }
+    }
+    return;
+  }
   Route(memory, route, offset, byteCount,
         [source](uint32_t k) { return static_cast<uint8_t>(source[k >> 2] >> (8 * (k & 3))); });
 }

@@ -61,9 +61,19 @@ TEST_F(VgaTest, UnchainedWriteReachesEveryPlaneOfTheMapMaskAtTheSameOffset) {
 
 TEST_F(VgaTest, MoveVideoDwordsStoresEachDwordLowByteFirst) {
   const uint32_t dwords[2] = {0x44332211, 0x88776655};
-  platform::MoveVideoDwords(Window + 8, dwords, 2);
   const uint8_t expected[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(platform::VideoPlane((8 + i) & 3)[(8 + i) & ~3u], expected[i]);
+  for (uint32_t offset : {8u, 13u}) {  // aligned and not
+    SCOPED_TRACE(offset);
+    WriteByte(offset + 8, 0x5A);  // the byte after the block stays
+    platform::MoveVideoDwords(Window + offset, dwords, 2);
+    for (uint32_t i = 0; i < 8; ++i) {
+      const uint32_t at = offset + i;
+      EXPECT_EQ(platform::VideoPlane(at & 3)[at & ~3u], expected[i]) << i;
+    }
+    EXPECT_EQ(platform::VideoPlane((offset + 8) & 3)[(offset + 8) & ~3u], 0x5A);
+  }
+  // In chain-4 the other bytes of a plane dword belong to nobody's pixel; they stay.
+  EXPECT_EQ(platform::VideoPlane(0)[9], 0x00);
 }
 
 TEST_F(VgaTest, WritesOutsideTheWindowAreCountedAndDropped) {
