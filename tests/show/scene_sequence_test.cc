@@ -44,10 +44,11 @@ class SceneSequenceTest : public testing::Test {
     return bounds;
   }
   // After any run: back in text mode with the power-on handlers on both vectors.
-  static void ExpectOrderlyShutdown(const RunResult& run) {
-    ASSERT_FALSE(run.frames.empty());
-    EXPECT_EQ(run.frames.back().mode, "text");
-    EXPECT_EQ(run.frames.back().bound, 0);
+  static void ExpectOrderlyShutdown() {
+    static uint8_t pixels[platform::ScanOutBufferBytes];
+    platform::ScanOutFrame screen;
+    platform::ScanOut(pixels, screen);
+    EXPECT_EQ(screen.mode, "text");
     const auto timer = platform::GetVector(platform::TimerVector);
     const auto keyboard = platform::GetVector(platform::KeyboardVector);
     platform::ResetMachine();
@@ -63,15 +64,15 @@ TEST_F(SceneSequenceTest, EighteenSceneCommandsPlayEveryScene) {
   script.commands = SceneCommandsAt(Ticks(30, 30, 18));
   const RunResult run = Run(script);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                                 15, 17, 18, 19}));
+  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                                 17, 18, 19}));
   EXPECT_EQ(SceneIndex.load(), 19);
   const std::pair<int32_t, const char*> modes[] = {{1, "13h"}, {11, "planar4"}, {13, "13h"},
                                                    {14, "vesa101"}, {19, "13h"}};
   for (const auto& [bound, mode] : modes) {
     EXPECT_EQ(FramesOf(run, bound).back().mode, mode) << "bound " << bound;
   }
-  ExpectOrderlyShutdown(run);
+  ExpectOrderlyShutdown();
 }
 
 TEST_F(SceneSequenceTest, EscDuringTheFirstSceneSkipsTheRestAndStillShutsDown) {
@@ -79,20 +80,26 @@ TEST_F(SceneSequenceTest, EscDuringTheFirstSceneSkipsTheRestAndStillShutsDown) {
   script.keys = {{0.5, 0x01}};
   const RunResult run = Run(script);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{0, 1}));
+  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{1}));
   // Esc set TickCount + 10,000; the entry point's increment after bound 15 still came.
   const FrameLog& lastFlight = FramesOf(run, 1).back();
   EXPECT_GE(SceneIndex.load(), lastFlight.tick + 10001);
   EXPECT_LE(SceneIndex.load(), lastFlight.tick + 10001 + 2);
-  ExpectOrderlyShutdown(run);
+  ExpectOrderlyShutdown();
 }
 
+// The music's own commands, one row per player tick (20 ms): ten scene
+// commands 200 ms apart reach bound 11, then two on neighbouring rows land
+// within one turn of its waiting loop (frames of 100 ms).
 TEST_F(SceneSequenceTest, TwoQuickCommandsDuringThePlanarPictureSkipTheLandscape) {
+  std::vector<fixture::SyncRow> rows;
+  for (int i = 1; i <= 10; ++i) rows.push_back({10 * i, NextScene, 0});
+  rows.push_back({157, NextScene, 0});
+  rows.push_back({158, NextScene, 0});
+  fixture::WriteShowData(folder_, fixture::DefaultBlocks(), fixture::SyncModule(1, rows));
   RunScript script;
-  script.commands = SceneCommandsAt(Ticks(10, 10, 10));
-  script.commands.push_back({150, NextScene, 0});
-  script.commands.push_back({150, NextScene, 0});
-  script.escAfterSeconds = 3;
+  script.framesPerSecond = 10;
+  script.escAfterSeconds = 4;
   const RunResult run = Run(script);
   ASSERT_FALSE(FramesOf(run, 11).empty());
   EXPECT_EQ(FramesOf(run, 11).front().mode, "planar4");
@@ -101,7 +108,7 @@ TEST_F(SceneSequenceTest, TwoQuickCommandsDuringThePlanarPictureSkipTheLandscape
   EXPECT_TRUE(FramesOf(run, 12).empty());
   ASSERT_FALSE(FramesOf(run, 13).empty());
   EXPECT_EQ(FramesOf(run, 13).front().mode, "13h");
-  ExpectOrderlyShutdown(run);
+  ExpectOrderlyShutdown();
 }
 
 TEST_F(SceneSequenceTest, BoundsThreeToSevenContinueTheTimeOfBoundTwo) {

@@ -88,6 +88,20 @@ content::XmModule SilentModule() {
   return module;
 }
 
+content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows) {
+  content::XmModule module = SilentModule();
+  module.speed = speed;
+  module.patterns = {module.EmptyPattern(256)};
+  constexpr int SyncChannel = 13;
+  for (const SyncRow& sync : rows) {
+    content::XmCell& cell = module.patterns[0].At(sync.row, SyncChannel, module.channels);
+    cell.note = 49;
+    cell.instrument = static_cast<uint8_t>(65 + sync.command - 0x40);
+    cell.volume = static_cast<uint8_t>(0x10 + sync.parameter);
+  }
+  return module;
+}
+
 std::filesystem::path MakeRunFolder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "show-tests" /

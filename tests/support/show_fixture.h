@@ -31,6 +31,15 @@ content::SceneRecord SquareScene(int32_t halfSize, int32_t viewZ, int32_t frames
 // instruments (65 to 71) present, silent.
 content::XmModule SilentModule();
 
+struct SyncRow {
+  int row;
+  int32_t command;  // 0x40 ... 0x46
+  int32_t parameter;
+};
+// The silent module with commands on its 14th channel (the parameter in the
+// volume column), at `speed` ticks per row, in one pattern of 256 rows.
+content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows);
+
 // A fresh, empty folder under the test's temporary directory.
 std::filesystem::path MakeRunFolder(const std::string& name);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
