@@ -1,0 +1,53 @@
+// The player's cost per second of music: 44,100 Hz, mono, 16-bit, spline
+// interpolation, fourteen channels sounding. The time of one iteration is the
+// ratio to real time; "music_per_second" is its inverse.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/xm_module.h"
+#include "kit/module_player.h"
+
+namespace {
+
+constexpr int Rate = 44100;
+
+// Fourteen channels, each with a looped tone at a different pitch, retriggered every 8 rows.
+std::vector<uint8_t> BusyModule() {
+  content::XmModule module;
+  module.channels = 14;
+  module.orders = {0};
+  module.patterns.push_back(module.EmptyPattern(64));
+  content::XmInstrument instrument;
+  content::XmSample sample;
+  for (int i = 0; i < 256; ++i) sample.frames.push_back(static_cast<int16_t>((i * 97 % 256) - 128));
+  sample.loop = content::XmLoop::Forward;
+  sample.loopLength = 256;
+  sample.volume = 40;
+  instrument.samples.push_back(sample);
+  module.instruments.push_back(instrument);
+  for (int row = 0; row < 64; row += 8)
+    for (int ch = 0; ch < 14; ++ch) module.patterns[0].At(row, ch, 14) = {static_cast<uint8_t>(30 + ch * 3), 1, 0, 0, 0};
+  return content::WriteXm(module);
+}
+
+void BM_PlayerSecondOfMusic(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = BusyModule();
+  std::unique_ptr<kit::LoadedModule> module;
+  if (kit::LoadedModule::Load(bytes.data(), bytes.size(), module) != 0) {
+    state.SkipWithError("module did not load");
+    return;
+  }
+  std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module, {Rate, 1, false});
+  kit::PlayedTick tick;
+  for (auto _ : state) {
+    size_t frames = 0;
+    while (frames < Rate && player->PlayTick(tick)) frames += tick.frames;
+    benchmark::DoNotOptimize(tick.audio);
+  }
+  state.counters["music_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayerSecondOfMusic)->Unit(benchmark::kMillisecond);
+
+}  // namespace
