@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/sync_rows.h"
+
 namespace content {
 
 constexpr int SongSpeed = 6;
@@ -16,7 +18,7 @@ constexpr int RowsPerPattern = RowsPerBar * BarsPerPattern;
 constexpr int SongBars = 88;
 constexpr int SongPatterns = SongBars / BarsPerPattern;
 constexpr int SongChannels = 14;
-constexpr int SyncChannel = 13;
+constexpr int SyncChannel = kit::SyncChannelIndex;
 
 // The sync commands the show's timer understands; the sync instrument of a
 // command is 65 + (command - 0x40).
@@ -29,8 +31,8 @@ enum class SyncCommand : uint8_t {
   FadeToNormal = 0x45,
   NextScene = 0x46,
 };
-constexpr int FirstSyncInstrument = 65;
-constexpr int LastSyncInstrument = 71;
+constexpr int FirstSyncInstrument = kit::FirstSyncInstrument;
+constexpr int LastSyncInstrument = kit::LastSyncInstrument;
 
 constexpr uint8_t SyncInstrumentOf(SyncCommand command) {
   return static_cast<uint8_t>(FirstSyncInstrument + (static_cast<int>(command) - 0x40));
