@@ -152,6 +152,7 @@ TEST_F(SceneSequenceTest, TheGlassBandWaitsForTheNextTick) {
 }
 
 struct VgaCase {
+  const char* name;
   std::vector<std::string> arguments;
   bool vesaAvailable;
   const char* mode;
@@ -173,11 +174,12 @@ TEST_P(VgaOptionTest, ChoosesThePictureOfBoundFourteen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, VgaOptionTest,
-                         testing::Values(VgaCase{{}, true, "vesa101"},
-                                         VgaCase{{"-vga"}, true, "planar5"},
-                                         VgaCase{{"-VGA"}, true, "vesa101"},
-                                         VgaCase{{"-vga", "x"}, true, "vesa101"},
-                                         VgaCase{{"--vga"}, true, "vesa101"},
-                                         VgaCase{{}, false, "planar5"}));
+                         testing::Values(VgaCase{"NoArgument", {}, true, "vesa101"},
+                                         VgaCase{"Vga", {"-vga"}, true, "planar5"},
+                                         VgaCase{"Capitals", {"-VGA"}, true, "vesa101"},
+                                         VgaCase{"SecondArgument", {"-vga", "x"}, true, "vesa101"},
+                                         VgaCase{"TwoDashes", {"--vga"}, true, "vesa101"},
+                                         VgaCase{"VesaRefused", {}, false, "planar5"}),
+                         [](const testing::TestParamInfo<VgaCase>& info) { return info.param.name; });
 
 }  // namespace
