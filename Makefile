@@ -15,15 +15,15 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 content: build
-	cd $(BUILD) && ./show-data build --out .
+	cd $(BUILD) && ./apps/show-data build --out .
 
 run: content
-	cd $(BUILD) && ./show
+	cd $(BUILD) && ./apps/show
 
 test: test-release test-sanitize
 
 test-release: build
-	cd $(BUILD) && ./show-data build --out .
+	cd $(BUILD) && ./apps/show-data build --out .
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-sanitize: deps
