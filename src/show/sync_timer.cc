@@ -124,11 +124,13 @@ void SyncTimerHandler() {
 }
 
 void SelectPalette(const uint8_t* palette) {
-  for (int32_t j = 0; j < PaletteSize; ++j) {
-    const int32_t c = palette[j];
-    for (int32_t i = 0; i < FadeSteps; ++i) {
-      PaletteBank[i][j] = static_cast<uint8_t>((c * i) >> 5);
-      PaletteBank[FadeSteps + i][j] = static_cast<uint8_t>(c + (((63 - c) * i) >> 5));
+  for (int32_t i = 0; i < FadeSteps; ++i) {
+    uint8_t* fromBlack = PaletteBank[i];
+    uint8_t* towardsWhite = PaletteBank[FadeSteps + i];
+    for (int32_t j = 0; j < PaletteSize; ++j) {
+      const int32_t c = palette[j];
+      fromBlack[j] = static_cast<uint8_t>((c * i) >> 5);
+      towardsWhite[j] = static_cast<uint8_t>(c + (((63 - c) * i) >> 5));
     }
   }
   UploadedIndex.store(ForceUpload);
