@@ -150,6 +150,7 @@ TEST_F(InterferenceTest, ShadesRows0To198AndClearsRow199) {
   Bytes mapA(65536), mapB(65536);
   painter.PrepareHeightMaps(texture.data(), mapA.data(), mapB.data());
   for (const int32_t t : {0, 333, -47}) {
+    std::memset(BackBuffer, 0x55, FrameBytes);
     painter.InterferenceBump(t, shade.data(), mapA.data(), mapB.data(), texture.data(), texture.data());
     for (int32_t i = 0; i < FrameBytes; ++i) {
       ASSERT_EQ(BackBuffer[i], i < 199 * 320 ? 0x77 : 0) << "t " << t << " byte " << i;
@@ -231,6 +232,7 @@ TEST_F(TwoLightTest, ClearsRows0And199WhateverTheInputs) {
   const Bytes shade(65536, 0x77), light(65536, 9);
   for (int32_t i = 0; i < FrameBytes; ++i) flat[i] = static_cast<uint8_t>(i * 37);
   for (const int32_t t : {0, 411}) {
+    std::memset(BackBuffer, 0x55, FrameBytes);
     painter.TwoLightBump(t, shade.data(), colours.data(), light.data(), flat.data());
     for (int32_t i = 0; i < FrameBytes; ++i) {
       const bool cleared = i < 320 || i >= 199 * 320;
