@@ -1,7 +1,7 @@
 // The virtual PC: the services the show calls where it would touch hardware,
 // DOS or the DOS extender. Everything the show does to the machine goes
 // through this header; the devices behind it live in the other files of this
-// folder and are reached by hosts and tests through platform::Machine.
+// folder and are reached by hosts and tests through platform/machine.h.
 #pragma once
 
 #include <cstdint>
