@@ -4,7 +4,17 @@
 #include <thread>
 #include <vector>
 
+#include "content/art_coast.h"
 #include "content/art_flight.h"
+#include "content/art_fractal.h"
+#include "content/art_glass.h"
+#include "content/art_highlight.h"
+#include "content/art_pearl.h"
+#include "content/art_plankton.h"
+#include "content/art_reef.h"
+#include "content/art_relief.h"
+#include "content/art_water.h"
+#include "content/art_waves.h"
 #include "content/art_kit.h"
 #include "content/scene_flight.h"
 #include "content/scene_orbit.h"
@@ -28,11 +38,22 @@ void MakeUnusedBlocks(DataBlockSet& blocks) {
   }
 }
 
+// The slowest first, so that they start at once.
 std::vector<Job> Jobs() {
   return {
+      {"sea floor, V and Q (P8)", MakeHighlightArt},
+      {"seahorse valley (P5)", MakeFractalArt},
+      {"mosaic (P0)", MakeFlightArt},
+      {"title and panels (P1)", MakeWaterArt},
+      {"night coast (P2)", MakeCoastArt},
+      {"coral ribbon (P4)", MakeReefArt},
+      {"evening swell (P6)", MakeWavesArt},
+      {"pearl and rings (P7)", MakePearlArt},
+      {"plankton (P9)", MakePlanktonArt},
+      {"kelp through glass (P10)", MakeGlassArt},
+      {"bronze plaque (P11)", MakeReliefArt},
       {"flight scene", [](DataBlockSet& b) { SetBlock(b, FirstSceneName, WriteSceneBlock(BuildFlightScene())); }},
       {"orbit scene", [](DataBlockSet& b) { SetBlock(b, SecondSceneName, WriteSceneBlock(BuildOrbitScene())); }},
-      {"mosaic (P0)", MakeFlightArt},
   };
 }
 
