@@ -11,23 +11,12 @@ namespace {
 template <typename Source>
 void Route(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint32_t count, Source source) {
   switch (route.kind) {
-    case WindowRoute::Kind::Chain4: {
-      uint32_t k = 0;
-      for (; k < count && ((offset + k) & 3) != 0; ++k) {
-        const uint32_t i = offset + k;
-        memory.planes[i & 3][i & ~3u] = source(k);
-      }
-      // Whole groups of four: one byte into each plane at the same offset.
-      for (; k + 4 <= count; k += 4) {
-        const uint32_t i = offset + k;
-        for (uint32_t plane = 0; plane < 4; ++plane) memory.planes[plane][i] = source(k + plane);
-      }
-      for (; k < count; ++k) {
+    case WindowRoute::Kind::Chain4:
+      for (uint32_t k = 0; k < count; ++k) {
         const uint32_t i = offset + k;
         memory.planes[i & 3][i & ~3u] = source(k);
       }
       break;
-    }
     case WindowRoute::Kind::Planes:
       for (int plane = 0; plane < 4; ++plane) {
         if ((route.mapMask >> plane & 1) == 0) continue;
