@@ -82,7 +82,7 @@ TEST_F(SceneSequenceTest, EscDuringTheFirstSceneSkipsTheRestAndStillShutsDown) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{1}));
   // Esc set TickCount + 10,000; the entry point's increment after bound 15 still came.
-  const FrameLog& lastFlight = FramesOf(run, 1).back();
+  const FrameLog lastFlight = FramesOf(run, 1).back();
   EXPECT_GE(SceneIndex.load(), lastFlight.tick + 10001);
   EXPECT_LE(SceneIndex.load(), lastFlight.tick + 10001 + 2);
   ExpectOrderlyShutdown();
