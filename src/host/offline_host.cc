@@ -167,7 +167,8 @@ int RunShowRecord(int argc, char** argv) {
     wav.WriteSilence(static_cast<uint64_t>(std::llround(clock.Seconds() * options.mixingRate)));
   }
   const bool framesWritten = recorder.Finish(error);
-  progress.Update(clock.Seconds(), 0, recorder.FramesLogged(), recorder.PicturesWritten(), true);
+  progress.Update(clock.Seconds(), CurrentScene.bound.load(), recorder.FramesLogged(),
+                  recorder.PicturesWritten(), true);
   if (!framesWritten) {
     Fail(error);
     return status != 0 ? status : FailureStatus;

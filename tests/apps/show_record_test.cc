@@ -1,0 +1,251 @@
+// show-record run as a program on fixture data: the frames.jsonl log, the
+// pictures and the audio it writes, its options and its errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/child_process.h"
+#include "apps/flat_json.h"
+#include "apps/show_song.h"
+#include "host/png_reader.h"
+#include "host/wav_reader.h"
+#include "support/show_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_json::FlatObject;
+using test_json::Value;
+
+const std::vector<std::string> FrameKeys = {"frame", "time",   "tick",    "sceneIndex",
+                                            "bound", "t",      "mode",    "width",
+                                            "height", "palette", "image"};
+
+struct Recording {
+  int status = -1;
+  std::string errors;
+  fs::path dir;
+  std::vector<FlatObject> frames;
+  bool allLinesParsed = true;
+};
+
+// Runs show-record in a folder of its own with `options` and the output
+// directory "rec" given relative to that folder, and reads what it wrote.
+Recording Record(const fs::path& data, std::vector<std::string> options) {
+  const fs::path folder = fixture::MakeRunFolder("run");
+  test_process::Launch launch;
+  launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string()};
+  launch.arguments.insert(launch.arguments.end(), options.begin(), options.end());
+  launch.arguments.push_back("rec");
+  launch.folder = folder;
+  launch.errorFile = folder / "stderr.txt";
+  Recording recording;
+  recording.status = test_process::RunToEnd(launch);
+  recording.errors = test_process::ReadText(launch.errorFile);
+  recording.dir = folder / "rec";
+  std::ifstream log(recording.dir / "frames.jsonl");
+  for (std::string line; std::getline(log, line);) {
+    auto object = test_json::ParseFlatObject(line);
+    if (!object) {
+      recording.allLinesParsed = false;
+      continue;
+    }
+    recording.frames.push_back(*object);
+  }
+  return recording;
+}
+
+fs::path DataFolder(const content::XmModule& song) {
+  const fs::path folder = fixture::MakeRunFolder("data");
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), song);
+  return folder;
+}
+
+double Number(const FlatObject& frame, const char* key) {
+  const Value* value = test_json::Find(frame, key);
+  return value != nullptr && value->kind == Value::Number ? value->number : NAN;
+}
+
+std::string Text(const FlatObject& frame, const char* key) {
+  const Value* value = test_json::Find(frame, key);
+  return value != nullptr && value->kind == Value::String ? value->text : "";
+}
+
+bool IsNull(const FlatObject& frame, const char* key) {
+  const Value* value = test_json::Find(frame, key);
+  return value != nullptr && value->kind == Value::Null;
+}
+
+std::vector<uint8_t> HexBytes(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+TEST(ShowRecordTest, EveryOutputFrameHasItsLineItsPictureAndTheRunItsAudio) {
+  const fs::path data = DataFolder(test_song::VisibleSong());
+  const Recording rec = Record(data, {"--fps", "35", "--seconds", "1", "--rate", "22050"});
+  ASSERT_EQ(rec.status, 0) << rec.errors;
+  ASSERT_TRUE(rec.allLinesParsed);
+  ASSERT_GT(rec.frames.size(), 30u);  // one second at 35 frames per second
+
+  double lastTime = -1.0;
+  int32_t lastBoundOneT = -1;
+  bool sawVisiblePalette = false;
+  for (size_t i = 0; i < rec.frames.size(); ++i) {
+    const FlatObject& frame = rec.frames[i];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : frame) keys.push_back(key);
+    ASSERT_EQ(keys, FrameKeys) << "line " << i;
+    EXPECT_EQ(Number(frame, "frame"), static_cast<double>(i));
+    // Time moves on by whole output frames of 1/35 s.
+    const double time = Number(frame, "time");
+    EXPECT_GT(time, lastTime) << "line " << i;
+    EXPECT_NEAR(time * 35.0, std::round(time * 35.0), 1e-6) << "line " << i;
+    lastTime = time;
+
+    const std::string palette = Text(frame, "palette");
+    ASSERT_EQ(palette.size(), 1536u);
+    EXPECT_EQ(palette.find_first_not_of("0123456789abcdef"), std::string::npos);
+    const std::vector<uint8_t> dac = HexBytes(palette);
+    for (const uint8_t v : dac) ASSERT_LT(v, 64) << "line " << i;
+
+    if (Number(frame, "bound") == 1) {
+      EXPECT_EQ(Text(frame, "mode"), "13h");
+      EXPECT_EQ(Number(frame, "width"), 320);
+      EXPECT_EQ(Number(frame, "height"), 200);
+      ASSERT_FALSE(IsNull(frame, "t")) << "line " << i;
+      EXPECT_GE(Number(frame, "t"), lastBoundOneT);
+      lastBoundOneT = static_cast<int32_t>(Number(frame, "t"));
+      for (const uint8_t v : dac) sawVisiblePalette = sawVisiblePalette || v != 0;
+    }
+
+    // Every frame's picture, named in its line, holds the scan-out it describes.
+    const std::string image = Text(frame, "image");
+    char expectedName[32];
+    std::snprintf(expectedName, sizeof expectedName, "frame-%06zu.png", i);
+    ASSERT_EQ(image, expectedName);
+    if (i % 10 != 0) continue;  // reading every picture back adds nothing
+    const test_png::DecodedPng png = test_png::ReadPng((rec.dir / image).string());
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE) << image;
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.width, Number(frame, "width"));
+    EXPECT_EQ(png.height, Number(frame, "height"));
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (int c = 0; c < 256; ++c) {
+      const uint8_t v = dac[3 * c + 1];
+      ASSERT_EQ(png.palette[c].green, static_cast<uint8_t>((v << 2) | (v >> 4))) << image;
+    }
+  }
+  EXPECT_GE(lastBoundOneT, 0) << "no frame of the first scene";
+  EXPECT_TRUE(sawVisiblePalette) << "the song's SetFade 32 never showed the palette";
+  // Esc at 1 s ends the show.
+  EXPECT_GE(lastTime, 1.0);
+  EXPECT_LT(lastTime, 1.1);
+  // The progress line ends the run with a newline.
+  EXPECT_NE(rec.errors.find("show-record:"), std::string::npos);
+
+  // The mix covers the run: the kit mixes 1/100 s or so per timer tick.
+  const test_wav::ParsedWav wav = test_wav::ParseWav((rec.dir / "audio.wav").string());
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.rate, 22050u);
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(wav.bitsPerSample, 16);
+  EXPECT_NEAR(static_cast<double>(wav.samples.size()), lastTime * 22050, 0.05 * 22050);
+}
+
+TEST(ShowRecordTest, EveryNthPictureAndSilenceOfTheRunsLength) {
+  const fs::path data = DataFolder(test_song::VisibleSong());
+  const Recording rec = Record(data, {"--every", "4", "--silent", "--esc-at", "0.5"});
+  ASSERT_EQ(rec.status, 0) << rec.errors;
+  ASSERT_GT(rec.frames.size(), 8u);
+  for (size_t i = 0; i < rec.frames.size(); ++i) {
+    const bool wanted = i % 4 == 0;
+    EXPECT_EQ(IsNull(rec.frames[i], "image"), !wanted) << "line " << i;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", i);
+    EXPECT_EQ(fs::exists(rec.dir / name), wanted) << name;
+  }
+  const double lastTime = Number(rec.frames.back(), "time");
+  const test_wav::ParsedWav wav = test_wav::ParseWav((rec.dir / "audio.wav").string());
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.rate, 44100u);
+  // Silence as long as the run: from its last frame to at most one more.
+  EXPECT_GE(wav.samples.size(), static_cast<size_t>(std::floor(lastTime * 44100)));
+  EXPECT_LE(wav.samples.size(), static_cast<size_t>(std::ceil((lastTime + 1.0 / 70) * 44100)));
+  for (const int16_t sample : wav.samples) ASSERT_EQ(sample, 0);
+}
+
+// Thirteen scene commands take the show to the scene with bound 14, the
+// 640x480 picture: in VESA mode, or with --vga in planar mode 5.
+TEST(ShowRecordTest, VgaOptionReachesTheShowAsItsSingleArgument) {
+  std::vector<test_song::SyncRow> rows = {{0, test_song::SetFade, 32}};
+  for (int row = 1; row <= 13; ++row) rows.push_back({row, test_song::NextScene, 0});
+  const fs::path data = DataFolder(test_song::SongWith(rows));
+  for (const bool vga : {false, true}) {
+    std::vector<std::string> options = {"--every", "100000", "--seconds", "3"};
+    if (vga) options.push_back("--vga");
+    const Recording rec = Record(data, options);
+    ASSERT_EQ(rec.status, 0) << rec.errors;
+    std::set<std::string> modes;
+    std::set<int> bounds;
+    for (const FlatObject& frame : rec.frames) {
+      modes.insert(Text(frame, "mode"));
+      bounds.insert(static_cast<int>(Number(frame, "bound")));
+      if (Number(frame, "bound") == 11) {
+        EXPECT_EQ(Text(frame, "mode"), "planar4");
+        EXPECT_EQ(Number(frame, "width"), 360);
+        EXPECT_EQ(Number(frame, "height"), 240);
+      }
+    }
+    EXPECT_TRUE(bounds.count(14)) << "vga " << vga;
+    EXPECT_EQ(modes.count("planar5"), vga ? 1u : 0u);
+    EXPECT_EQ(modes.count("vesa101"), vga ? 0u : 1u);
+  }
+}
+
+TEST(ShowRecordTest, UserErrorsEndInOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;
+  };
+  const fs::path empty = fixture::MakeRunFolder("empty");
+  const Case cases[] = {
+      {"no directory", {}, 2, "usage: show-record"},
+      {"unknown option", {"--speed", "2", "out"}, 2, "usage: show-record"},
+      {"bad value", {"--fps", "fast", "out"}, 2, "usage: show-record"},
+      {"missing data directory", {"--data", (empty / "nowhere").string(), "out"}, 1,
+       "cannot use data directory"},
+      {"output under a file", {"--data", empty.string(), "/dev/null/out"}, 1,
+       "cannot create output directory"},
+      // The show's own line and status for missing data files.
+      {"no data files", {"--data", empty.string(), "--silent", "out"}, 1, "data.dt"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = fixture::MakeRunFolder("errors");
+    test_process::Launch launch;
+    launch.arguments = {test_process::BuiltProgram("show-record").string()};
+    launch.arguments.insert(launch.arguments.end(), c.arguments.begin(), c.arguments.end());
+    launch.folder = folder;
+    launch.errorFile = folder / "stderr.txt";
+    EXPECT_EQ(test_process::RunToEnd(launch), c.status) << c.name;
+    const std::string errors = test_process::ReadText(launch.errorFile);
+    EXPECT_NE(errors.find(c.says), std::string::npos) << c.name << ": " << errors;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name;
+    }
+  }
+}
+
+}  // namespace

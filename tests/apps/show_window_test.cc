@@ -1,0 +1,179 @@
+// The real-time show as a program: in a window on an X server of the test's
+// own, and without any display.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "apps/child_process.h"
+#include "apps/show_song.h"
+#include "apps/x_display.h"
+#include "host/picture_geometry.h"
+#include "host/png_reader.h"
+#include "support/show_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A guard against a show that never gets there: polls `done` while the
+// show runs, for up to a minute (the show needs well under a second).
+constexpr int MaxPolls = 600;
+constexpr auto PollInterval = std::chrono::milliseconds(100);
+
+bool PollWhileRunning(test_process::ChildProcess& show, const std::function<bool()>& done) {
+  for (int poll = 0; poll < MaxPolls; ++poll) {
+    if (done()) return true;
+    if (!show.Running()) return false;
+    std::this_thread::sleep_for(PollInterval);
+  }
+  return false;
+}
+
+struct PictureCheck {
+  bool barsBlack = true;
+  int colours = 0;
+  double litShare = 0.0;  // share of the picture that is not black
+};
+
+// Looks at the window's part of the screen: the 4:3 picture where the host
+// puts it, and the bars around it.
+PictureCheck CheckWindow(const test_x::Screen& screen, const test_x::WindowGeometry& window) {
+  const host::PictureRect rect = host::FitFourByThree(window.width, window.height);
+  PictureCheck check;
+  std::set<uint32_t> colours;
+  int64_t lit = 0, inside = 0;
+  for (int y = 0; y < window.height; y += 2) {
+    for (int x = 0; x < window.width; x += 2) {
+      const int sx = window.x + x, sy = window.y + y;
+      if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
+      const uint32_t colour = screen.At(sx, sy);
+      const bool inPicture = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
+                             y < rect.y + rect.height;
+      if (!inPicture) {
+        check.barsBlack = check.barsBlack && colour == 0;
+        continue;
+      }
+      colours.insert(colour);
+      ++inside;
+      if (colour != 0) ++lit;
+    }
+  }
+  check.colours = static_cast<int>(colours.size());
+  check.litShare = inside > 0 ? static_cast<double>(lit) / static_cast<double>(inside) : 0.0;
+  return check;
+}
+
+bool ShowsPicture(const PictureCheck& check) {
+  return check.barsBlack && check.colours > 16 && check.litShare > 0.5;
+}
+
+class ShowWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (test_x::FindProgram(tool).empty()) {
+        GTEST_SKIP() << tool << " is not installed (scripts/packages.txt lists it)";
+      }
+    }
+    folder_ = fixture::MakeRunFolder("run");
+    scratch_ = fixture::MakeRunFolder("scratch");
+    ASSERT_TRUE(server_.Start(scratch_ / "xvfb.log"))
+        << "Xvfb did not start: " << test_process::ReadText(scratch_ / "xvfb.log");
+  }
+  void TearDown() override {
+    show_.Kill();
+    server_.Stop();
+  }
+
+  void StartShow() {
+    fixture::WriteShowData(folder_, fixture::DefaultBlocks(), test_song::VisibleSong());
+    test_process::Launch launch;
+    launch.arguments = {test_process::BuiltProgram("show").string()};
+    launch.folder = folder_;
+    launch.setEnvironment = {{"DISPLAY", server_.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    launch.unsetEnvironment = {"SDL_VIDEODRIVER", "SHOW_SCALING", "SHOW_PACE", "WAYLAND_DISPLAY"};
+    launch.errorFile = scratch_ / "show-errors.txt";
+    ASSERT_TRUE(show_.Start(launch));
+  }
+
+  std::string Errors() const { return test_process::ReadText(scratch_ / "show-errors.txt"); }
+  test_x::WindowGeometry Window() { return test_x::FindShowWindow(server_.Display(), scratch_); }
+  test_x::Screen Screen() { return test_x::CaptureScreen(server_.Display(), scratch_); }
+  void Tool(std::vector<std::string> arguments) {
+    test_x::RunTool(server_.Display(), std::move(arguments), scratch_);
+  }
+
+  fs::path folder_;
+  fs::path scratch_;
+  test_x::XvfbServer server_;
+  test_process::ChildProcess show_;
+};
+
+TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
+  StartShow();
+  test_x::WindowGeometry window;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
+      << "no window: " << Errors();
+  // The default size: the largest 4:3 in 80% of the 1280x1024 screen.
+  EXPECT_EQ(window.width, 1024);
+  EXPECT_EQ(window.height, 768);
+
+  PictureCheck check;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(check = CheckWindow(Screen(), window)); }))
+      << "colours " << check.colours << ", lit " << check.litShare << ", bars black "
+      << check.barsBlack << ": " << Errors();
+
+  // A wide window: the picture stays 4:3 between black bars.
+  Tool({"xdotool", "windowsize", window.id, "1200", "600"});
+  ASSERT_TRUE(PollWhileRunning(show_, [&] {
+    window = Window();
+    return window.width == 1200 && window.height == 600 &&
+           ShowsPicture(check = CheckWindow(Screen(), window));
+  })) << "colours " << check.colours << ", lit " << check.litShare << ", bars black "
+      << check.barsBlack;
+
+  // F12: the native picture and the 4:3 one, beside the data files.
+  Tool({"xdotool", "mousemove", std::to_string(window.x + 600), std::to_string(window.y + 300)});
+  Tool({"xdotool", "windowfocus", "--sync", window.id});
+  Tool({"xdotool", "key", "F12"});
+  test_png::DecodedPng native, upscaled;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] {
+    native = test_png::ReadPng((folder_ / "screenshot-0001.png").string());
+    upscaled = test_png::ReadPng((folder_ / "screenshot-0001-4x3.png").string());
+    return native.width > 0 && upscaled.width > 0;
+  })) << Errors();
+  EXPECT_EQ(native.width, 320);
+  EXPECT_EQ(native.height, 200);
+  EXPECT_EQ(native.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(upscaled.width, 1600);
+  EXPECT_EQ(upscaled.height, 1200);
+
+  Tool({"xdotool", "key", "Escape"});
+  const pid_t group = show_.Pid();
+  EXPECT_EQ(show_.Wait(), 0) << Errors();
+  // Nothing of the show's process group is left.
+  EXPECT_EQ(kill(-group, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
+  const fs::path folder = fixture::MakeRunFolder("run");
+  test_process::Launch launch;
+  launch.arguments = {test_process::BuiltProgram("show").string()};
+  launch.folder = folder;  // no data files: a show that started would say so
+  launch.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+  launch.setEnvironment = {{"XDG_RUNTIME_DIR", folder.string()}};
+  launch.errorFile = folder / "stderr.txt";
+  EXPECT_EQ(test_process::RunToEnd(launch), 1);
+  const std::string errors = test_process::ReadText(launch.errorFile);
+  EXPECT_EQ(errors.rfind("show: no display: ", 0), 0u) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+}  // namespace
