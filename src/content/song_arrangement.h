@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/sync_rows.h"
+#include "show/sync_commands.h"
 
 namespace content {
 
@@ -20,17 +21,9 @@ constexpr int SongPatterns = SongBars / BarsPerPattern;
 constexpr int SongChannels = 14;
 constexpr int SyncChannel = kit::SyncChannelIndex;
 
-// The sync commands the show's timer understands; the sync instrument of a
-// command is 65 + (command - 0x40).
-enum class SyncCommand : uint8_t {
-  SetFlashStart = 0x40,
-  Flash = 0x41,
-  SetFade = 0x42,
-  FadeUp = 0x43,
-  FadeDown = 0x44,
-  FadeToNormal = 0x45,
-  NextScene = 0x46,
-};
+// The sync commands, as the show's timer numbers them; the sync instrument
+// of a command is 65 + (command - 0x40).
+using ::SyncCommand;
 constexpr int FirstSyncInstrument = kit::FirstSyncInstrument;
 constexpr int LastSyncInstrument = kit::LastSyncInstrument;
 

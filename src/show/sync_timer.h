@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/pc.h"
+#include "show/sync_commands.h"
 
 extern std::atomic<int32_t> TickCount;
 extern std::atomic<int32_t> SceneIndex;
@@ -27,16 +28,6 @@ constexpr int32_t PaletteBankCount = 64;
 constexpr int32_t PaletteSize = 768;
 extern uint8_t PaletteBank[PaletteBankCount][PaletteSize];
 
-// The sync commands of the music.
-enum SyncCommand : int32_t {
-  SetFlashStart = 0x40,
-  Flash = 0x41,
-  SetFade = 0x42,
-  FadeUp = 0x43,
-  FadeDown = 0x44,
-  FadeToNormal = 0x45,
-  NextScene = 0x46,
-};
 
 void SyncTimerHandler();
 void SelectPalette(const uint8_t* palette);
