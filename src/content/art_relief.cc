@@ -31,7 +31,7 @@ struct Plaque {
 
 Plaque MakePlaque() {
   Plaque plaque;
-  const Mask text = RenderText(Typeface::SerifBold, 46, ShowTitle, 2, 0);
+  const Mask text = RenderText(Typeface::SerifBold, 40, ShowTitle, 1, 0);
   plaque.title = Mask(320, 200);
   const int left = (320 - text.width) / 2, top = 100 - text.height / 2 - 6;
   for (int y = 0; y < text.height; ++y) {

@@ -70,7 +70,7 @@ ColourAt VerticalGradient(LinearRgb top, LinearRgb bottom, int y0, int y1) {
 
 std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
   Overlay o(320, 200);
-  const Mask title = RenderText(Typeface::SerifBold, 54, ShowTitle, 2);
+  const Mask title = RenderText(Typeface::SerifBold, 46, ShowTitle, 1);
   const int left = (320 - title.width) / 2, top = 58;
   o.Lettering(title, left, top, VerticalGradient(Ivory, Aqua, top, top + title.height), 3);
   // A coral wave under the title.
@@ -137,7 +137,7 @@ std::vector<uint8_t> EmblemFrame(const PaletteMatcher& matcher) {
 // The end card, drawn on black.
 std::vector<uint8_t> EndCardFrame(const PaletteMatcher& matcher) {
   Overlay o(SpriteW, SpriteH);
-  const Mask end = RenderText(Typeface::SerifBold, 21, "THE END", 1);
+  const Mask end = RenderText(Typeface::SerifBold, 18, "THE END", 1);
   PaintMask(o.image, end, (SpriteW - end.width) / 2, 5, VerticalGradient(Ivory, Aqua, 5, 5 + end.height));
   MarkOpaque(o.opaque, SpriteW, SpriteH, end, (SpriteW - end.width) / 2, 5, 0.2f);
   Mask wave(SpriteW - 20, 8);

@@ -33,7 +33,7 @@ uint8_t SeaColour(const SeaRamps& r, int x, int y) {
   const float swell = TileFbm(u, v, 4, 4, 0.5f, 61);
   const CellDistance foam = TileCells(u, v, 9, 62);
   const float web = 1 - Smoothstep(0.0f, 0.12f, foam.second - foam.nearest);
-  if (web * (0.6f + swell) > 0.55f) return RampEntry(r.foam, 32, 0.4f + 0.25f * web, x, y);
+  if (web * (0.5f + swell) > 0.62f) return RampEntry(r.foam, 32, 0.4f + 0.25f * web, x, y);
   if (swell > 0.12f) return RampEntry(r.teal, 48, 0.45f + 0.3f * swell, x, y);
   return RampEntry(r.deep, 56, 0.55f + 0.25f * swell, x, y);
 }
@@ -63,15 +63,16 @@ void MakeWavesArt(DataBlockSet& blocks) {
   SeaRamps ramps{};
   const Palette palette = DuskPalette(ramps);
   SetBlock(blocks, "P6", palette.ToDac());
-  // Level 128 is the colour itself: the waves' levels (32 to 224) shade
+  // Level 150 is the colour itself: the waves' levels (32 to 224) shade
   // around it, and the fog level (about 50 far to 270 near) darkens the far
-  // sea and leaves the near sea as it is, with only a faint sheen above.
+  // sea into the night and leaves the near sea as it is, with only a faint
+  // sheen above.
   ShadeCurve curve;
-  curve.identityLevel = 128;
-  curve.shadowGamma = 0.9f;
+  curve.identityLevel = 150;
+  curve.shadowGamma = 0.8f;
   curve.shadowTint = {0.5f, 0.45f, 1.0f};
   curve.highlight = FromSrgb8(255, 220, 190);
-  curve.highlightAmount = 0.35f;
+  curve.highlightAmount = 0.18f;
   SetBlock(blocks, "A3", BuildShadeTable(palette, curve));
   SetBlock(blocks, "B7", MakeMap(256, 256, [&](int x, int y) { return SeaColour(ramps, x, y); }));
   SetBlock(blocks, "H", DitherImage(RenderImage(512, 128, 2, DuskSky), PaletteMatcher(palette),

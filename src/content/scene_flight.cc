@@ -18,12 +18,11 @@ Vec3 Trefoil(double s) {
          FlightKnotScale;
 }
 
-// Six grooves that wind along the tube like the ridges of a shell, and a
-// tube that swells on the outside of each lobe.
-double ShellRadius(double s, double angle) {
-  const double swell = 1 + 0.18 * std::cos(6 * Pi * s);
-  const double grooves = 1 + 0.12 * std::cos(6 * angle + 2 * Pi * 9 * s);
-  return FlightTubeRadius * swell * grooves;
+// A tube that swells on each lobe and narrows where the knot crosses itself,
+// like the whorls of a shell. (It varies only along the tube: eight sides
+// are too few to carry ridges around it.)
+double ShellRadius(double s, double) {
+  return FlightTubeRadius * (1 + 0.22 * std::cos(6 * Pi * s));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ Mesh Ring(double major, double minor, int segments, int sides, double vLow, doub
   auto circle = [major](double s) {
     return Vec3{major * std::cos(2 * Pi * s), major * std::sin(2 * Pi * s), 0};
   };
-  auto profile = [minor](double, double angle) { return minor * (1 + 0.15 * std::cos(4 * angle)); };
+  auto profile = [minor](double, double) { return minor; };
   return SweepTube(circle, profile, segments, sides, 4, vLow, vHigh);
 }
 

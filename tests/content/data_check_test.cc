@@ -1,0 +1,166 @@
+// show-data: the whole build is checked as the show reads it and unpacked;
+// broken copies are refused with one clear line each.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/art_flight.h"
+#include "content/data_check.h"
+#include "content/data_file_writer.h"
+#include "content/data_unpack.h"
+#include "content/scene_flight.h"
+#include "content/scene_writer.h"
+#include "content/show_data_build.h"
+#include "content/show_data_tool.h"
+#include "content/song.h"
+#include "support/show_fixture.h"
+
+namespace content {
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool AnyLineHas(const CheckReport& report, const std::string& text) {
+  for (const std::string& line : report.problems) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The show's own data, built once for the tests that look at all of it.
+class ShowData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "show-tests" /
+                                        "ShowData" / "build");
+    std::filesystem::remove_all(*folder_);
+    std::filesystem::create_directories(*folder_);
+    fixture::WriteBytes(*folder_ / "data.dt1", WriteDataFile(BuildDataBlocks()));
+    fixture::WriteBytes(*folder_ / "data.dt2", ComposeSongModule());
+  }
+  static void TearDownTestSuite() { delete folder_; }
+  static const std::filesystem::path& Folder() { return *folder_; }
+
+ private:
+  static std::filesystem::path* folder_;
+};
+std::filesystem::path* ShowData::folder_ = nullptr;
+
+TEST_F(ShowData, PassesTheCheck) {
+  const CheckReport report = CheckDataFolder(Folder());
+  for (const std::string& line : report.problems) ADD_FAILURE() << line;
+  EXPECT_NE(report.summary.find("60 blocks"), std::string::npos) << report.summary;
+  EXPECT_NE(report.summary.find("14 channels"), std::string::npos) << report.summary;
+}
+
+TEST_F(ShowData, ATruncatedCopyFailsNamingWhereItEnds) {
+  const std::filesystem::path broken = fixture::MakeRunFolder("show-data-truncated");
+  std::vector<uint8_t> bytes = ReadAll(Folder() / "data.dt1");
+  bytes.resize(bytes.size() / 2);
+  fixture::WriteBytes(broken / "data.dt1", bytes);
+  const CheckReport report = CheckDataFolder(broken);
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_NE(report.problems[0].find("ends after"), std::string::npos) << report.problems[0];
+}
+
+TEST_F(ShowData, UnpacksEveryBlockIntoFilesAPersonCanOpen) {
+  const std::filesystem::path out = fixture::MakeRunFolder("show-data-unpacked");
+  ASSERT_EQ(UnpackDataFile(Folder() / "data.dt1", out), "");
+  for (const char* file : {"P0.png", "A0.png", "A0-P0.png", "B12.png", "C3.png", "D.png", "V.png",
+                           "Q.png", "contact-sheet.png", "first-3d-scene.json",
+                           "first-3d-scene-object0.obj", "second-3d-scene.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(out / file)) << file;
+  }
+  // One OBJ face line per face of the flown object.
+  std::ifstream obj(out / "first-3d-scene-object0.obj");
+  int faces = 0;
+  for (std::string line; std::getline(obj, line);) faces += line.rfind("f ", 0) == 0;
+  EXPECT_EQ(faces, static_cast<int>(BuildFlightScene().objects[0].faces.size()));
+}
+
+TEST(ShowDataBuild, MakesTheSameBytesOnEveryRun) {
+  DataBlockSet first, second;
+  MakeFlightArt(first);
+  MakeFlightArt(second);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(WriteSceneBlock(BuildFlightScene()), WriteSceneBlock(BuildFlightScene()));
+}
+
+// Broken copies of a small well-formed data file, each refused by name.
+struct Breakage {
+  const char* name;
+  void (*breakIt)(DataBlockSet&, std::vector<uint8_t>& trailing);
+  const char* expected;
+};
+
+class BrokenData : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(BrokenData, FailsWithOneClearLine) {
+  DataBlockSet blocks = fixture::DefaultBlocks();
+  std::vector<uint8_t> trailing;
+  GetParam().breakIt(blocks, trailing);
+  std::vector<uint8_t> file = WriteDataFile(blocks);
+  file.insert(file.end(), trailing.begin(), trailing.end());
+  const std::filesystem::path folder = fixture::MakeRunFolder(std::string("broken-") + GetParam().name);
+  fixture::WriteBytes(folder / "data.dt1", file);
+  const CheckReport report = CheckDataFolder(folder);
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_TRUE(AnyLineHas(report, GetParam().expected)) << report.problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, BrokenData,
+    ::testing::Values(
+        Breakage{"VertexIndexOutOfRange",
+                 [](DataBlockSet& b, std::vector<uint8_t>&) {
+                   SceneRecord scene = fixture::SquareScene(1000, 4096256, 1);
+                   scene.objects[0].faces[0].vertex[2] = 99;
+                   b[BlockIndex(FirstSceneName)] = WriteSceneBlock(scene);
+                 },
+                 "first 3D scene"},
+        Breakage{"NormalIndexOutOfRange",
+                 [](DataBlockSet& b, std::vector<uint8_t>&) {
+                   SceneRecord scene = fixture::SquareScene(100, 102400, 4);
+                   scene.objects[0].faces[1].normal[0] = -1;
+                   b[BlockIndex(SecondSceneName)] = WriteSceneBlock(scene);
+                 },
+                 "second 3D scene"},
+        Breakage{"FaceOfAKindThatDrawsNothing",
+                 [](DataBlockSet& b, std::vector<uint8_t>&) {
+                   SceneRecord scene = fixture::SquareScene(100, 102400, 4);
+                   scene.objects[0].faces[0].type = 0x01;
+                   b[BlockIndex(SecondSceneName)] = WriteSceneBlock(scene);
+                 },
+                 "kinds 1, 2, 6 or 7"},
+        Breakage{"PaletteValueAbove63",
+                 [](DataBlockSet& b, std::vector<uint8_t>&) { b[BlockIndex("P3")][100] = 64; },
+                 "palette P3 entry 33 green is 64"},
+        Breakage{"BytesAfterTheLastBlock",
+                 [](DataBlockSet&, std::vector<uint8_t>& trailing) { trailing = {1, 2, 3}; },
+                 "3 decoded bytes follow the last block"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrokenData, AMissingFileIsNamed) {
+  const CheckReport report = CheckDataFolder(fixture::MakeRunFolder("show-data-empty"));
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_NE(report.problems[0].find("data.dt1: cannot open"), std::string::npos) << report.problems[0];
+}
+
+TEST(ShowDataCommand, AnswersAMissingOrUnknownSubcommandWithUsage) {
+  char name[] = "show-data", unknown[] = "frobnicate", check[] = "check";
+  char* none[] = {name, nullptr};
+  char* wrong[] = {name, unknown, nullptr};
+  char* bare[] = {name, check, nullptr};
+  EXPECT_EQ(RunShowData(1, none), 2);
+  EXPECT_EQ(RunShowData(2, wrong), 2);
+  EXPECT_EQ(RunShowData(2, bare), 2);
+}
+
+}  // namespace
+}  // namespace content
