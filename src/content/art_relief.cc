@@ -35,7 +35,11 @@ Plaque MakePlaque() {
   plaque.title = Mask(320, 200);
   const int left = (320 - text.width) / 2, top = 100 - text.height / 2 - 6;
   for (int y = 0; y < text.height; ++y) {
-    for (int x = 0; x < text.width; ++x) plaque.title.At(left + x, top + y) = text.At(x, y);
+    for (int x = 0; x < text.width; ++x) {
+      if (left + x >= 0 && left + x < 320 && top + y >= 0 && top + y < 200) {
+        plaque.title.Cell(left + x, top + y) = text.At(x, y);
+      }
+    }
   }
   plaque.rim = Mask(320, 200);
   plaque.rivets = Mask(320, 200);
@@ -43,16 +47,16 @@ Plaque MakePlaque() {
   const Mask outer = RoundedRectangle(300, 180, 22), inner = RoundedRectangle(284, 164, 16);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      plaque.rim.At(x, y) = Clamp01(outer.At(x - 10, y - 10) - inner.At(x - 18, y - 18));
+      plaque.rim.Cell(x, y) = Clamp01(outer.At(x - 10, y - 10) - inner.At(x - 18, y - 18));
       const float wave = std::fabs(y - 152 - 5 * std::sin(x * 0.09f));
-      plaque.waves.At(x, y) = Clamp01(2.2f - wave) * (x > 30 && x < 290);
+      plaque.waves.Cell(x, y) = Clamp01(2.2f - wave) * (x > 30 && x < 290);
     }
   }
   for (int k = 0; k < 4; ++k) {
     const int cx = k % 2 ? 296 : 24, cy = k / 2 ? 176 : 24;
     for (int y = -5; y <= 5; ++y) {
       for (int x = -5; x <= 5; ++x) {
-        plaque.rivets.At(cx + x, cy + y) = Clamp01(4.5f - std::hypot(static_cast<float>(x), static_cast<float>(y)));
+        plaque.rivets.Cell(cx + x, cy + y) = Clamp01(4.5f - std::hypot(static_cast<float>(x), static_cast<float>(y)));
       }
     }
   }
@@ -89,7 +93,7 @@ void MakeReliefArt(DataBlockSet& blocks) {
   // Heights softened so that the slopes bend the light over a few pixels.
   Mask heights(320, 200);
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) heights.At(x, y) = Height(plaque, x, y);
+    for (int x = 0; x < 320; ++x) heights.Cell(x, y) = Height(plaque, x, y);
   }
   const Mask soft = Blur(heights, 1);
   SetBlock(blocks, "K3", MakeMap(320, 200, [&](int x, int y) { return DitheredByte(soft.At(x, y) * 0.9f, x, y); }));

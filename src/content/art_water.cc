@@ -77,7 +77,7 @@ std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
   Mask wave(240, 12);
   for (int x = 0; x < 240; ++x) {
     const float centre = 6 + 3.5f * std::sin(x * 0.105f);
-    for (int y = 0; y < 12; ++y) wave.At(x, y) = Clamp01(1.6f - std::fabs(y + 0.5f - centre));
+    for (int y = 0; y < 12; ++y) wave.Cell(x, y) = Clamp01(1.6f - std::fabs(y + 0.5f - centre));
   }
   o.Lettering(wave, 40, top + title.height + 8, [](int, int) { return Coral; }, 2);
   const Mask subtitle = RenderText(Typeface::SansBold, 13, "A SHOW IN EIGHTEEN TIDES", 2);
@@ -122,7 +122,7 @@ std::vector<uint8_t> EmblemFrame(const PaletteMatcher& matcher) {
       for (int y = 0; y < 37; ++y) {
         const float dx = x - 18.5f, dy = y - 18.5f;
         if (dx * dx + dy * dy > 13.5f * 13.5f) continue;
-        waves.At(x, y) = std::max(waves.At(x, y), Clamp01(1.4f - std::fabs(y + 0.5f - centre)));
+        waves.Cell(x, y) = std::max(waves.At(x, y), Clamp01(1.4f - std::fabs(y + 0.5f - centre)));
       }
     }
   }
@@ -143,7 +143,7 @@ std::vector<uint8_t> EndCardFrame(const PaletteMatcher& matcher) {
   Mask wave(SpriteW - 20, 8);
   for (int x = 0; x < wave.width; ++x) {
     const float centre = 4 + 2.5f * std::sin(x * 0.2f);
-    for (int y = 0; y < 8; ++y) wave.At(x, y) = Clamp01(1.3f - std::fabs(y + 0.5f - centre));
+    for (int y = 0; y < 8; ++y) wave.Cell(x, y) = Clamp01(1.3f - std::fabs(y + 0.5f - centre));
   }
   PaintMask(o.image, wave, 10, 27, Coral);
   MarkOpaque(o.opaque, SpriteW, SpriteH, wave, 10, 27, 0.2f);

@@ -38,7 +38,7 @@ Mask RoundedRectangle(int width, int height, float radius) {
       const float cx = std::clamp(x + 0.5f, radius, width - radius);
       const float cy = std::clamp(y + 0.5f, radius, height - radius);
       const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-      mask.At(x, y) = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+      mask.Cell(x, y) = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
     }
   }
   return mask;
@@ -50,7 +50,7 @@ Mask Annulus(int size, float inner, float outer) {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-      mask.At(x, y) = std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
+      mask.Cell(x, y) = std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
     }
   }
   return mask;

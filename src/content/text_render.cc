@@ -89,7 +89,7 @@ Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int t
   for (const Placed& g : glyphs) {
     for (int row = 0; row < g.h; ++row) {
       for (int col = 0; col < g.w; ++col) {
-        float& a = mask.At(g.x - minX + margin + col, g.y - minY + margin + row);
+        float& a = mask.Cell(g.x - minX + margin + col, g.y - minY + margin + row);
         a = std::min(1.0f, a + g.pixels[row * g.w + col] / 255.0f);
       }
     }
@@ -110,7 +110,7 @@ Mask Dilate(const Mask& mask, int radius) {
           best = std::max(best, mask.At(x + dx, y + dy) * edge);
         }
       }
-      out.At(x, y) = best;
+      out.Cell(x, y) = best;
     }
   }
   return out;
@@ -124,14 +124,14 @@ Mask Blur(const Mask& mask, int radius) {
       for (int x = 0; x < a.width; ++x) {
         float sum = 0;
         for (int d = -radius; d <= radius; ++d) sum += a.At(x + d, y);
-        b.At(x, y) = sum * norm;
+        b.Cell(x, y) = sum * norm;
       }
     }
     for (int y = 0; y < a.height; ++y) {
       for (int x = 0; x < a.width; ++x) {
         float sum = 0;
         for (int d = -radius; d <= radius; ++d) sum += b.At(x, y + d);
-        a.At(x, y) = sum * norm;
+        a.Cell(x, y) = sum * norm;
       }
     }
   }

@@ -17,7 +17,8 @@ struct Mask {
     return x < 0 || y < 0 || x >= width || y >= height ? 0.0f
                                                        : alpha[static_cast<size_t>(y) * width + x];
   }
-  float& At(int x, int y) { return alpha[static_cast<size_t>(y) * width + x]; }
+  // The writable cell; (x, y) must lie inside.
+  float& Cell(int x, int y) { return alpha[static_cast<size_t>(y) * width + x]; }
 
   int width = 0, height = 0;
   std::vector<float> alpha;
