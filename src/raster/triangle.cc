@@ -2,22 +2,33 @@
 
 namespace {
 
-// The long-edge slope per row of a quantity from its bottom value up to its
-// top value over `height` rows.
-int32_t LongSlope(InterpolationRule rule, int32_t top, int32_t bottom, int32_t height) {
-  if (rule == InterpolationRule::Exact) return Div32(Sub32(top, bottom), height);
-  return Mul32(WholePart(Sub32(top, bottom)), Div32(65536, height));
-}
+// The two ways of dividing a difference of a quantity, fixed per triangle:
+// Exact divides every difference; Reciprocal multiplies its whole part by
+// 65536 / divisor, which is worked out once per divisor.
+class Divider {
+ public:
+  Divider(InterpolationRule rule, int32_t divisor)
+      : exact_(rule == InterpolationRule::Exact),
+        divisor_(divisor),
+        reciprocal_(exact_ ? 0 : Div32(65536, divisor)) {}
 
-// The change per pixel away from the long edge, from the middle vertex's value
-// and the long edge's value on the middle row.
-int32_t Gradient(InterpolationRule rule, int32_t middle, int32_t longValue, int32_t count,
-                 bool middleRowInside) {
-  if (rule == InterpolationRule::Exact) return Div32(Sub32(middle, longValue), count);
-  const int32_t reciprocal = Div32(65536, count);
-  if (middleRowInside) return Mul32(WholePart(Sub32(middle, longValue)), reciprocal);
-  return Mul32(WholePart(Sub32(longValue, middle)), Neg32(reciprocal));
-}
+  // (to - from) divided by the divisor.
+  int32_t Slope(int32_t to, int32_t from) const {
+    if (exact_) return Div32(Sub32(to, from), divisor_);
+    return Mul32(WholePart(Sub32(to, from)), reciprocal_);
+  }
+  // The same, but a Reciprocal quotient floors the reversed difference and
+  // negates the reciprocal instead (the two differ for fractions).
+  int32_t ReversedSlope(int32_t to, int32_t from) const {
+    if (exact_) return Div32(Sub32(to, from), divisor_);
+    return Mul32(WholePart(Sub32(from, to)), Neg32(reciprocal_));
+  }
+
+ private:
+  bool exact_;
+  int32_t divisor_;
+  int32_t reciprocal_;
+};
 
 }  // namespace
 
@@ -63,22 +74,20 @@ std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const Sc
   return setup;
 }
 
-std::optional<TrianglePlan> PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
-                                         InterpolationRule rule,
-                                         std::span<const AttributePair> pairs,
-                                         const ClipRectangle& window) {
+bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
+                  std::span<const AttributePair> pairs, const ClipRectangle& window,
+                  TrianglePlan& plan) {
   const std::optional<TriangleSetup> setup = SetupTriangle(screenX, screenY, window);
-  if (!setup) return std::nullopt;
+  if (!setup) return false;
   const int t = setup->topVertex, m = setup->middleVertex, b = setup->bottomVertex;
 
-  TrianglePlan plan;
   plan.setup = *setup;
   plan.topY = screenY[t];
   plan.middleY = screenY[m];
   plan.bottomY = screenY[b];
-  const int32_t height = Sub32(plan.bottomY, plan.topY);
+  const Divider longEdge(rule, Sub32(plan.bottomY, plan.topY));
   plan.bottomX = screenX[b];
-  plan.longSlope = LongSlope(rule, screenX[t], screenX[b], height);
+  plan.longSlope = longEdge.Slope(screenX[t], screenX[b]);
   plan.middleX = screenX[m];
   // The short edges always divide exactly; each is used only when it spans rows.
   plan.lowerSlope = plan.bottomY > plan.middleY
@@ -97,8 +106,9 @@ std::optional<TrianglePlan> PlanTriangle(const ScreenPoints& screenX, const Scre
   } else {
     width = WholePart(Sub32(plan.middleX, plan.LongX(plan.middleY)));
   }
-  if (width == 0) return std::nullopt;
+  if (width == 0) return false;
   plan.count = width < 0 ? -width : width;
+  const Divider across(rule, plan.count);
 
   plan.pairCount = static_cast<int>(pairs.size());
   const int32_t middleRowsUp = plan.RowsUp(plan.middleY);
@@ -107,12 +117,14 @@ std::optional<TrianglePlan> PlanTriangle(const ScreenPoints& screenX, const Scre
     TrianglePlan::Pair& walk = plan.pairs[i];
     walk.pBottom = pair.p[b];
     walk.qBottom = pair.q[b];
-    walk.pSlope = LongSlope(rule, pair.p[t], pair.p[b], height);
-    walk.qSlope = LongSlope(rule, pair.q[t], pair.q[b], height);
+    walk.pSlope = longEdge.Slope(pair.p[t], pair.p[b]);
+    walk.qSlope = longEdge.Slope(pair.q[t], pair.q[b]);
     const int32_t pLong = Add32(walk.pBottom, Mul32(walk.pSlope, middleRowsUp));
     const int32_t qLong = Add32(walk.qBottom, Mul32(walk.qSlope, middleRowsUp));
-    walk.dp = Gradient(rule, pair.p[m], pLong, plan.count, middleRowInside);
-    walk.dq = Gradient(rule, pair.q[m], qLong, plan.count, middleRowInside);
+    // Change per pixel away from the long edge, from its value on the middle
+    // row to the middle vertex's.
+    walk.dp = middleRowInside ? across.Slope(pair.p[m], pLong) : across.ReversedSlope(pair.p[m], pLong);
+    walk.dq = middleRowInside ? across.Slope(pair.q[m], qLong) : across.ReversedSlope(pair.q[m], qLong);
   }
-  return plan;
+  return true;
 }

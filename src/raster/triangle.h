@@ -92,12 +92,11 @@ struct TrianglePlan {
   }
 };
 
-// Everything of the fill that does not depend on the pixel rule; nothing when
-// the triangle draws nothing (including a middle row of width 0).
-std::optional<TrianglePlan> PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
-                                         InterpolationRule rule,
-                                         std::span<const AttributePair> pairs,
-                                         const ClipRectangle& window);
+// Everything of the fill that does not depend on the pixel rule. Returns
+// false when the triangle draws nothing (including a middle row of width 0).
+bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
+                  std::span<const AttributePair> pairs, const ClipRectangle& window,
+                  TrianglePlan& plan);
 
 namespace triangle_detail {
 
@@ -150,9 +149,8 @@ void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
   static_assert(PairCount >= 1 && PairCount <= MaxAttributePairs);
   const ClipRectangle& window = ClipWindow;
   if (window.right - window.left >= MaxSpanPixels) return;  // a window wider than the frame
-  const std::optional<TrianglePlan> planned = PlanTriangle(screenX, screenY, rule, pairs, window);
-  if (!planned) return;
-  const TrianglePlan& plan = *planned;
+  TrianglePlan plan;
+  if (!PlanTriangle(screenX, screenY, rule, pairs, window, plan)) return;
 
   std::array<triangle_detail::StepTable, PairCount> tables = [&]<size_t... I>(std::index_sequence<I...>) {
     return std::array<triangle_detail::StepTable, PairCount>{
