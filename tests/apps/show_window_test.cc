@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -97,6 +98,12 @@ class ShowWindowTest : public ::testing::Test {
     launch.arguments = {test_process::BuiltProgram("show").string()};
     launch.folder = folder_;
     launch.setEnvironment = {{"DISPLAY", server_.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    // Under the sanitizers: the X, GL and D-Bus libraries behind SDL keep
+    // allocations past exit (some in modules already unloaded, which no
+    // suppression can name), so this run checks memory errors but not leaks.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    launch.setEnvironment["ASAN_OPTIONS"] =
+        std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     launch.unsetEnvironment = {"SDL_VIDEODRIVER", "SHOW_SCALING", "SHOW_PACE", "WAYLAND_DISPLAY"};
     launch.errorFile = scratch_ / "show-errors.txt";
     ASSERT_TRUE(show_.Start(launch));
