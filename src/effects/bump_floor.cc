@@ -1,6 +1,7 @@
 #include "effects/bump_floor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
@@ -12,17 +13,54 @@ namespace {
 constexpr int32_t MapBytes = 256 * 256;
 constexpr int32_t FloorPitch = 300;
 
-struct BumpFloorMaps {
-  const uint8_t* colourMap;
-  const uint8_t* lightMap;
-  const int8_t* slopeDown;
-  const int8_t* slopeAcross;
-};
-BumpFloorMaps Maps = {};
+const uint8_t* ColourMap = nullptr;
+const uint8_t* LightMap = nullptr;
+
+// Where the bumps send each floor cell's light before the pattern slides:
+// for cell (vi, ui) the light cell ((vi + slopeAcross) & 255,
+// (ui + slopeDown) & 255), as row << 8 | column. Made with the slopes.
+uint16_t BentLightCell[MapBytes];
+
+// The light map slid by the frame's time: entry (row, column) holds light
+// cell ((row + t) & 255, (column + t) & 255). Rebuilt every frame.
+uint8_t SlidLightMap[MapBytes];
 
 // Neighbours are taken at 16-bit wrapped indices: the cell left of column 0
 // is the last cell of the previous row, above row 0 lie rows 255 and 254.
 uint8_t MapCell(const uint8_t* map, int32_t index) { return map[index & (MapBytes - 1)]; }
+
+void BendLight(const int8_t* slopeDown, const int8_t* slopeAcross) {
+  for (uint32_t n = 0; n < MapBytes; ++n) {
+    const uint8_t row = static_cast<uint8_t>((n >> 8) + slopeAcross[n]);
+    const uint8_t column = static_cast<uint8_t>(n + slopeDown[n]);
+    BentLightCell[n] = static_cast<uint16_t>(row << 8 | column);
+  }
+}
+
+void SlideLightMap(const uint8_t* lightMap, int32_t t) {
+  const uint32_t slide = static_cast<uint8_t>(t);
+  for (uint32_t row = 0; row < 256; ++row) {
+    const uint8_t* const source = lightMap + ((row + slide) & 255) * 256;
+    uint8_t* const target = SlidLightMap + row * 256;
+    std::memcpy(target, source + slide, 256 - slide);
+    std::memcpy(target + 256 - slide, source, slide);
+  }
+}
+
+// Shades a row of the floor from the map cells of its pixels, in the walk's
+// order (right to left); returns the light of the row's last pixel.
+uint8_t ShadeFloorRow(const uint16_t* cells, uint8_t* row, uint8_t prevLight) {
+  const uint8_t* const colourMap = ColourMap;
+  const uint8_t* const shade = ShadeTable;
+  for (int32_t x = ClipWindow.right; x >= 0; --x) {
+    const uint32_t cell = cells[x];
+    const uint8_t light = SlidLightMap[BentLightCell[cell]];
+    const uint32_t level = (light + prevLight) >> 1;
+    prevLight = light;
+    row[x] = shade[(colourMap[cell] << 8) | level];
+  }
+  return prevLight;
+}
 
 }  // namespace
 
@@ -41,8 +79,10 @@ void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t
     slopeDown[n] = static_cast<uint8_t>(
         HeightSlope(c, MapCell(heightMap, n - 256), MapCell(heightMap, n - 512)));
   }
-  Maps = {colourMap, lightMap, reinterpret_cast<const int8_t*>(slopeDown),
-          reinterpret_cast<const int8_t*>(slopeAcross)};
+  BendLight(reinterpret_cast<const int8_t*>(slopeDown),
+            reinterpret_cast<const int8_t*>(slopeAcross));
+  ColourMap = colourMap;
+  LightMap = lightMap;
   ShadeTable = shadeTable;
   PlaneSkyPicture = skyPicture;
 }
@@ -58,28 +98,16 @@ void DrawBumpFloor(int32_t t) {
     for (int32_t y = horizonRow; y >= 0; --y) std::fill_n(RowTable[y], ScreenWidth, uint8_t{0});
   });
 
-  const uint8_t* colourMap = Maps.colourMap;
-  const uint8_t* lightMap = Maps.lightMap;
-  const int8_t* slopeDown = Maps.slopeDown;
-  const int8_t* slopeAcross = Maps.slopeAcross;
-  const uint8_t* shade = ShadeTable;
-  const uint8_t tickStep = static_cast<uint8_t>(t);
+  SlideLightMap(LightMap, t);
   uint8_t prevLight = PrevLight;
-  ForEachFloorRow(BumpFloorWalk, [&](int32_t y, int32_t rayAngle) {
-    uint8_t* row = RowTable[y];
-    WalkFloorRow(rayAngle, BumpFloorWalk, [&](int32_t x, uint32_t u, uint32_t v) {
-      const uint32_t ui = (u >> 16) & 255;
-      const uint32_t vi = (v >> 16) & 255;
-      const uint32_t cell = (vi << 8) | ui;
-      // The slope across the rows displaces the light's column, the slope
-      // along the row its row; t slides the pattern one cell per tick.
-      const uint8_t lx = static_cast<uint8_t>(slopeDown[cell] + ui + tickStep);
-      const uint8_t ly = static_cast<uint8_t>(slopeAcross[cell] + vi + tickStep);
-      const uint8_t light = lightMap[(ly << 8) | lx];
-      const uint32_t level = (light + prevLight) >> 1;
-      prevLight = light;
-      row[x] = shade[(colourMap[cell] << 8) | level];
+  ForEachFloorRow(BumpFloorWalk, [&prevLight](int32_t y, int32_t rayAngle) {
+    // The row's map cells first, in a loop without table reads that the
+    // compiler vectorises, then its pixels.
+    uint16_t cells[ScreenWidth];
+    WalkFloorRow(rayAngle, BumpFloorWalk, [&cells](int32_t x, uint32_t u, uint32_t v) {
+      cells[x] = static_cast<uint16_t>(((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF));
     });
+    prevLight = ShadeFloorRow(cells, RowTable[y], prevLight);
   });
   PrevLight = prevLight;
 }
