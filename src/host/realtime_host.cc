@@ -62,6 +62,9 @@ class SdlVideo {
  public:
   SdlVideo() {
     OfferOnlyDisplayDrivers();
+    // Ctrl+C keeps its usual meaning, on the kit's setup screen too; SDL
+    // would otherwise turn it into a quit event that nobody reads there.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (started_) return;
     reason_ = SDL_GetError();
