@@ -35,11 +35,28 @@ int32_t GlassOffset(int32_t t, int32_t y) {
   return (Sine(Shl32(Add32(t, y), 2)) + Cosine(Shl32(Sub32(y, t), 1))) >> 5;
 }
 
+// Draws the w pixels of one band row from `pixel` on: pixel k shows
+// texture column (k * step >> 8) & 255; cells of texture value 0 are left
+// alone, the others get mix[colourOf(texture, relief) << 8 | shade of relief].
+template <typename CellColour>
+void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel, uint32_t step,
+                 const uint8_t* texture, const uint8_t* relief, const uint8_t* shades,
+                 const uint8_t* mix, CellColour colourOf) {
+  uint32_t accumulator = firstPixel * step;
+  for (uint32_t k = firstPixel; k < endPixel; ++k, ++pixel, accumulator += step) {
+    const uint32_t u = (accumulator >> 8) & (TextureColumns - 1);
+    const uint32_t textureValue = texture[u];
+    if (textureValue == 0) continue;
+    const uint32_t reliefValue = relief[u];
+    *pixel = mix[colourOf(textureValue, reliefValue) << 8 | shades[reliefValue]];
+  }
+}
+
 // Draws the 200 rows of a band. offsetOf(y) swings row y sideways;
-// colourerOf(y, offset) gives the row's colouring of an opaque cell from its
-// texture and relief values. A row that starts left of column 0 or ends right
-// of column 319 spills into the neighbouring row, as in the contiguous
-// buffer, but nothing is written outside the buffer.
+// colourerOf(y, offset) gives the row's colour of an opaque cell from its
+// texture and relief values, before shading. A row that starts left of
+// column 0 or ends right of column 319 spills into the neighbouring row, as
+// in the contiguous buffer, but nothing is written outside the buffer.
 template <typename SidewaysOffset, typename RowColourer>
 void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf,
                   RowColourer colourerOf) {
@@ -55,50 +72,42 @@ void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf
     const int32_t endPixel = std::min(row.width, columnsLeft - row.firstColumn);
     if (firstPixel >= endPixel) continue;
 
-    const uint8_t* const texture = context.bandTexture + row.textureRow * TextureColumns;
-    const uint8_t* const relief = context.bandRelief + row.textureRow * TextureColumns;
-    const auto colourOf = colourerOf(y, offset);
-    uint8_t* pixel = rowStart + (row.firstColumn + firstPixel);
-    int32_t accumulator = firstPixel * row.step;
-    for (int32_t k = firstPixel; k < endPixel; ++k) {
-      const int32_t u = (accumulator >> 8) & (TextureColumns - 1);
-      const uint8_t textureValue = texture[u];
-      if (textureValue != 0) *pixel = colourOf(textureValue, relief[u]);
-      ++pixel;
-      accumulator += row.step;
-    }
+    const int32_t textureStart = row.textureRow * TextureColumns;
+    DrawBandRow(rowStart + (row.firstColumn + firstPixel), firstPixel, endPixel, row.step,
+                context.bandTexture + textureStart, context.bandRelief + textureStart,
+                context.rowShades + y * TextureColumns, context.mixTable, colourerOf(y, offset));
   }
 }
 
 }  // namespace
 
 void DrawTexturedBand(const BandContext& context, int32_t t) {
-  const uint8_t* const mix = context.mixTable;
   DrawBandRows(
       context, t, [](int32_t) { return 0; },
-      [&context, mix](int32_t y, int32_t) {
+      [&context](int32_t y, int32_t) {
         const uint8_t* const colours = context.bandSource + y * TextureColumns;
-        const uint8_t* const shades = context.rowShades + y * TextureColumns;
-        return [colours, shades, mix](uint8_t textureValue, uint8_t reliefValue) {
-          return mix[colours[textureValue] << 8 | shades[reliefValue]];
+        return [colours](uint32_t textureValue, uint32_t) -> uint32_t {
+          return colours[textureValue];
         };
       });
 }
 
 void DrawGlassBand(const BandContext& context, int32_t t) {
-  const uint8_t* const mix = context.mixTable;
-  const uint8_t* const backdrop = context.bandSource;
+  // The relief looks up to 100 columns past a row's end; past the picture's
+  // last byte the backdrop reads as colour 0. A row whose 256 seen columns
+  // run past it reads them from a copy that holds those zeros.
+  uint8_t lastColumns[TextureColumns];
   DrawBandRows(
       context, t, [t](int32_t y) { return GlassOffset(t, y); },
-      [&context, mix, backdrop](int32_t y, int32_t offset) {
+      [&context, &lastColumns](int32_t y, int32_t offset) {
         const int32_t seenStart = y * ScreenWidth + offset + 100;
-        const uint8_t* const shades = context.rowShades + y * TextureColumns;
-        return [seenStart, backdrop, shades, mix](uint8_t, uint8_t reliefValue) {
-          // The relief looks up to 100 columns past the row's end; past the
-          // picture's last byte the backdrop reads as colour 0.
-          const int32_t seen = seenStart + reliefValue;
-          const uint8_t colour = seen < FrameBytes ? backdrop[seen] : 0;
-          return mix[colour << 8 | shades[reliefValue]];
-        };
+        const uint8_t* seen = context.bandSource + seenStart;
+        const int32_t inPicture = FrameBytes - seenStart;
+        if (inPicture < TextureColumns) {
+          std::fill(std::copy_n(seen, inPicture, lastColumns),
+                    lastColumns + TextureColumns, uint8_t{0});
+          seen = lastColumns;
+        }
+        return [seen](uint32_t, uint32_t reliefValue) -> uint32_t { return seen[reliefValue]; };
       });
 }
