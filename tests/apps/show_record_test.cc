@@ -13,9 +13,9 @@
 
 #include "apps/child_process.h"
 #include "apps/flat_json.h"
-#include "apps/show_song.h"
 #include "host/png_reader.h"
 #include "host/wav_reader.h"
+#include "show/sync_commands.h"
 #include "support/show_fixture.h"
 
 namespace {
@@ -92,7 +92,7 @@ std::vector<uint8_t> HexBytes(const std::string& hex) {
 }
 
 TEST(ShowRecordTest, EveryOutputFrameHasItsLineItsPictureAndTheRunItsAudio) {
-  const fs::path data = DataFolder(test_song::VisibleSong());
+  const fs::path data = DataFolder(fixture::VisibleModule());
   const Recording rec = Record(data, {"--fps", "35", "--seconds", "1", "--rate", "22050"});
   ASSERT_EQ(rec.status, 0) << rec.errors;
   ASSERT_TRUE(rec.allLinesParsed);
@@ -164,7 +164,7 @@ TEST(ShowRecordTest, EveryOutputFrameHasItsLineItsPictureAndTheRunItsAudio) {
 }
 
 TEST(ShowRecordTest, EveryNthPictureAndSilenceOfTheRunsLength) {
-  const fs::path data = DataFolder(test_song::VisibleSong());
+  const fs::path data = DataFolder(fixture::VisibleModule());
   const Recording rec = Record(data, {"--every", "4", "--silent", "--esc-at", "0.5"});
   ASSERT_EQ(rec.status, 0) << rec.errors;
   ASSERT_GT(rec.frames.size(), 8u);
@@ -188,9 +188,9 @@ TEST(ShowRecordTest, EveryNthPictureAndSilenceOfTheRunsLength) {
 // Thirteen scene commands take the show to the scene with bound 14, the
 // 640x480 picture: in VESA mode, or with --vga in planar mode 5.
 TEST(ShowRecordTest, VgaOptionReachesTheShowAsItsSingleArgument) {
-  std::vector<test_song::SyncRow> rows = {{0, test_song::SetFade, 32}};
-  for (int row = 1; row <= 13; ++row) rows.push_back({row, test_song::NextScene, 0});
-  const fs::path data = DataFolder(test_song::SongWith(rows));
+  std::vector<fixture::SyncRow> rows = {{0, SetFade, 32}};
+  for (int row = 1; row <= 13; ++row) rows.push_back({row, NextScene, 0});
+  const fs::path data = DataFolder(fixture::SyncModule(6, rows));
   for (const bool vga : {false, true}) {
     std::vector<std::string> options = {"--every", "100000", "--seconds", "3"};
     if (vga) options.push_back("--vga");

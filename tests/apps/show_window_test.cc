@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "apps/child_process.h"
-#include "apps/show_song.h"
 #include "apps/x_display.h"
 #include "host/picture_geometry.h"
 #include "host/png_reader.h"
@@ -93,7 +92,7 @@ class ShowWindowTest : public ::testing::Test {
   }
 
   void StartShow() {
-    fixture::WriteShowData(folder_, fixture::DefaultBlocks(), test_song::VisibleSong());
+    fixture::WriteShowData(folder_, fixture::DefaultBlocks(), fixture::VisibleModule());
     test_process::Launch launch;
     launch.arguments = {test_process::BuiltProgram("show").string()};
     launch.folder = folder_;

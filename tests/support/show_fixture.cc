@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "show/sync_commands.h"
+
 namespace fixture {
 
 namespace {
@@ -101,6 +103,8 @@ content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows) {
   }
   return module;
 }
+
+content::XmModule VisibleModule() { return SyncModule(6, {{0, SetFade, 32}}); }
 
 std::filesystem::path MakeRunFolder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

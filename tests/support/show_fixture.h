@@ -39,6 +39,9 @@ struct SyncRow {
 // The silent module with commands on its 14th channel (the parameter in the
 // volume column), at `speed` ticks per row, in one pattern of 256 rows.
 content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows);
+// The loaded palette shown from the first row on (SetFade 32), so that
+// pictures are not black; nothing else.
+content::XmModule VisibleModule();
 
 // A fresh, empty folder under the test's temporary directory.
 std::filesystem::path MakeRunFolder(const std::string& name);
