@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -246,6 +247,98 @@ TEST(ShowRecordTest, UserErrorsEndInOneLine) {
       EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name;
     }
   }
+}
+
+// A song whose first channel plays a held square wave, so that the mix is
+// not silent, with `rows` on the sync channel.
+content::XmModule AudibleSong(const std::vector<fixture::SyncRow>& rows) {
+  content::XmModule module = fixture::SyncModule(6, rows);
+  content::XmSample square;
+  for (int i = 0; i < 64; ++i) square.frames.push_back(i < 32 ? 60 : -60);
+  square.loop = content::XmLoop::Forward;
+  square.loopLength = 64;
+  module.instruments[0].name = "square";
+  module.instruments[0].samples = {square};
+  content::XmCell& note = module.patterns[0].At(0, 0, module.channels);
+  note.note = 49;
+  note.instrument = 1;
+  return module;
+}
+
+// The first frame whose scene counter has reached each value, by tick.
+std::map<int, double> FirstTickOfEachSceneIndex(const Recording& rec) {
+  std::map<int, double> first;
+  for (const FlatObject& frame : rec.frames) {
+    first.emplace(static_cast<int>(Number(frame, "sceneIndex")), Number(frame, "tick"));
+  }
+  return first;
+}
+
+// Rows last 6 ticks of 2.5 / 125 s: row r is heard at 0.12 r seconds, which
+// the kit's timer counts as 0.12 r x 1,193,180 / 11,931 ticks. The command is
+// taken at the tick after its first sample is mixed, and the frame that shows
+// it ends at most one output frame (1.43 ticks) later.
+TEST(ShowRecordTest, SceneChangesAtTheTickTheirRowIsHeardAndTheAudioHoldsTheMusic) {
+  const int rows[] = {4, 9, 15};
+  std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
+  for (int row : rows) cues.push_back({row, NextScene, 0});
+  const fs::path data = DataFolder(AudibleSong(cues));
+  const Recording rec = Record(data, {"--every", "100000", "--seconds", "2.5"});
+  ASSERT_EQ(rec.status, 0) << rec.errors;
+  const std::map<int, double> first = FirstTickOfEachSceneIndex(rec);
+  for (int k = 1; k <= 3; ++k) {
+    const double heard = 0.12 * rows[k - 1] * 1193180.0 / 11931.0;
+    ASSERT_TRUE(first.count(k)) << "scene index " << k;
+    EXPECT_GE(first.at(k), std::floor(heard)) << "scene index " << k;
+    EXPECT_LE(first.at(k), std::ceil(heard) + 3) << "scene index " << k;
+  }
+  const test_wav::ParsedWav wav = test_wav::ParseWav((rec.dir / "audio.wav").string());
+  ASSERT_TRUE(wav.valid);
+  double energy = 0;
+  for (const int16_t sample : wav.samples) energy += static_cast<double>(sample) * sample;
+  EXPECT_GT(std::sqrt(energy / wav.samples.size()), 300.0) << "the square wave is not in the mix";
+}
+
+int NonZeroPixels(const test_png::DecodedPng& png, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) count += png.rows[y * png.width + x] != 0;
+  }
+  return count;
+}
+
+// The fixture's small square flies in the first scene, drawn on a cleared
+// screen in its first frame, and turns in the animated scene over a black
+// backdrop: it shows in the middle and nowhere near the corners.
+TEST(ShowRecordTest, TheTexturedSquareShowsInBothThreeDimensionalScenes) {
+  content::DataBlockSet blocks = fixture::DefaultBlocks();
+  blocks[BlockNumber("C0")].assign(PictureBytes, 0);
+  std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
+  for (int row = 1; row <= 12; ++row) cues.push_back({row, NextScene, 0});
+  const fs::path data = fixture::MakeRunFolder("data");
+  fixture::WriteShowData(data, blocks, fixture::SyncModule(6, cues));
+  const Recording rec = Record(data, {"--seconds", "2.2"});
+  ASSERT_EQ(rec.status, 0) << rec.errors;
+
+  std::vector<std::string> flight, animated;
+  for (const FlatObject& frame : rec.frames) {
+    const int bound = static_cast<int>(Number(frame, "bound"));
+    if (bound == 1) flight.push_back(Text(frame, "image"));
+    if (bound == 13) animated.push_back(Text(frame, "image"));
+  }
+  ASSERT_FALSE(flight.empty());
+  ASSERT_GT(animated.size(), 2u);
+  // The flight: half a side of 300 units at view depth 8,000 is about 43
+  // pixels across (stretched by 112/100) and 38 down.
+  const test_png::DecodedPng first = test_png::ReadPng((rec.dir / flight.front()).string());
+  EXPECT_EQ(NonZeroPixels(first, 130, 75, 190, 125), 61 * 51);
+  EXPECT_EQ(NonZeroPixels(first, 0, 0, 100, 50), 0);
+  EXPECT_EQ(NonZeroPixels(first, 220, 150, 319, 199), 0);
+  // The animated scene: half a side of 10 units at depth 200 is 51 pixels.
+  const test_png::DecodedPng later = test_png::ReadPng((rec.dir / animated[2]).string());
+  EXPECT_EQ(NonZeroPixels(later, 120, 60, 200, 140), 81 * 81);
+  EXPECT_EQ(NonZeroPixels(later, 0, 0, 100, 40), 0);
+  EXPECT_EQ(NonZeroPixels(later, 220, 160, 319, 199), 0);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ content::DataBlockSet DefaultBlocks() {
     blocks[i] = layout.bytes == PaletteBytes ? GreyRamp() : PatternBlock(layout.bytes);
   }
   blocks[BlockNumber("D")].assign(SpriteStripBytes, 9);
-  blocks[BlockNumber(FirstSceneName)] = content::WriteSceneBlock(SquareScene(1000, 4096256, 1));
-  blocks[BlockNumber(SecondSceneName)] = content::WriteSceneBlock(SquareScene(100, 102400, 4));
+  blocks[BlockNumber(FirstSceneName)] = content::WriteSceneBlock(SquareScene(300, 4096256, 1));
+  blocks[BlockNumber(SecondSceneName)] = content::WriteSceneBlock(SquareScene(10, 102400, 4));
   return blocks;
 }
 
