@@ -117,6 +117,14 @@ void BM_InterferenceBump(benchmark::State& state) {
   });
 }
 
+// The first of its two passes alone.
+void BM_InterferenceHeights(benchmark::State& state) {
+  Effects& fx = Shared();
+  std::vector<uint8_t> mapA(65536), mapB(65536);
+  fx.bumps.PrepareHeightMaps(fx.tiles.data(), mapA.data(), mapB.data());
+  RunFrames(state, [&](int32_t t) { fx.bumps.InterferenceHeights(t, mapA.data(), mapB.data()); });
+}
+
 void BM_TwoLightBump(benchmark::State& state) {
   Effects& fx = Shared();
   RunFrames(state, [&](int32_t t) {
@@ -151,4 +159,5 @@ BENCHMARK(BM_OverlayPicture);
 BENCHMARK(BM_TexturedBand);
 BENCHMARK(BM_GlassBand);
 BENCHMARK(BM_InterferenceBump);
+BENCHMARK(BM_InterferenceHeights);
 BENCHMARK(BM_TwoLightBump);

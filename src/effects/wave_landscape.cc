@@ -13,14 +13,39 @@ constexpr int32_t SkyBottomRow = 127;
 const uint8_t* ColourMap = nullptr;
 
 // The wave tables turned by the frame's phase, so that the column step indexes
-// them by map cell: entry k holds the wave at (phase + k) & 255.
-int32_t PhasedWaveHeight[WaveEntries];
-int32_t PhasedWaveShade[WaveEntries];
+// them by map cell: entry k holds the wave height at (phase + k) & 255 in its
+// low byte and the wave shade there above it. Heights sum to at most 252, so
+// one addition of two entries sums both waves' heights and shades.
+uint32_t PhasedWaves[WaveEntries];
+constexpr int ShadeShift = 8;
 
 void TurnWaves(uint32_t phase) {
   for (uint32_t k = 0; k < WaveEntries; ++k) {
-    PhasedWaveHeight[k] = WaveHeightTable[(phase + k) & 255];
-    PhasedWaveShade[k] = WaveShadeTable[(phase + k) & 255];
+    const uint32_t turned = (phase + k) & 255;
+    PhasedWaves[k] = static_cast<uint32_t>(WaveHeightTable[turned]) |
+                     static_cast<uint32_t>(WaveShadeTable[turned]) << ShadeShift;
+  }
+}
+
+// Casts the ray of screen row y over its columns, from the right edge to
+// column 0, given each column's map cell (vi << 8 | ui): a surface point
+// that rises above its column's top paints the column up to it.
+void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
+  const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
+  const int32_t fogLevel = FogTable[rayAngle];
+  const uint8_t* const colourMap = ColourMap;
+  const uint8_t* const shade = ShadeTable;
+  int32_t* const columnTop = ColumnTop;
+  for (int32_t x = ClipWindow.right; x >= 0; --x) {
+    const uint32_t cell = cells[x];
+    const uint32_t waves = PhasedWaves[cell & 255] + PhasedWaves[cell >> 8];
+    const int32_t top = y + heightScale[waves & 255];
+    if (top >= columnTop[x]) continue;
+    const uint32_t lit = shade[(colourMap[cell] << 8) + (waves >> ShadeShift)];
+    const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
+    uint8_t* pixel = RowTable[columnTop[x]] + x;
+    for (int32_t row = columnTop[x]; row >= top; --row, pixel -= ScreenWidth) *pixel = final;
+    columnTop[x] = top;
   }
 }
 
@@ -60,22 +85,13 @@ void DrawWaveLandscape(int32_t t) {
   PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintLandscapeSky);
 
   TurnWaves(view.phase);
-  const uint8_t* colourMap = ColourMap;
-  const uint8_t* shade = ShadeTable;
-  ForEachFloorRow(LandscapeWalk, [&](int32_t y, int32_t rayAngle) {
-    const uint8_t* heightScale = HeightScaleTable + rayAngle * 256;
-    const int32_t fogLevel = FogTable[rayAngle];
-    WalkFloorRow(rayAngle, LandscapeWalk, [&](int32_t x, uint32_t u, uint32_t v) {
-      const uint32_t ui = (u >> 8) & 255;
-      const uint32_t vi = (v >> 8) & 255;
-      const int32_t top = y + heightScale[PhasedWaveHeight[ui] + PhasedWaveHeight[vi]];
-      if (top >= ColumnTop[x]) return;
-      const int32_t level = PhasedWaveShade[ui] + PhasedWaveShade[vi];
-      const uint32_t lit = shade[(colourMap[(vi << 8) | ui] << 8) + level];
-      const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
-      uint8_t* pixel = RowTable[ColumnTop[x]] + x;
-      for (int32_t row = ColumnTop[x]; row >= top; --row, pixel -= ScreenWidth) *pixel = final;
-      ColumnTop[x] = top;
+  ForEachFloorRow(LandscapeWalk, [](int32_t y, int32_t rayAngle) {
+    // The row's map cells first, in a loop without table reads that the
+    // compiler vectorises, then the column steps.
+    uint16_t cells[ScreenWidth];
+    WalkFloorRow(rayAngle, LandscapeWalk, [&cells](int32_t x, uint32_t u, uint32_t v) {
+      cells[x] = static_cast<uint16_t>((v & 0xFF00) | ((u >> 8) & 0xFF));
     });
+    CastLandscapeRow(y, rayAngle, cells);
   });
 }
