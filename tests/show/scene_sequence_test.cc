@@ -170,7 +170,9 @@ TEST_P(VgaOptionTest, ChoosesThePictureOfBoundFourteen) {
   const auto frames = FramesOf(run, 14);
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.back().mode, GetParam().mode);
-  if (std::string(GetParam().mode) == "planar5") EXPECT_TRUE(VgaOnly);
+  if (std::string(GetParam().mode) == "planar5") {
+    EXPECT_TRUE(VgaOnly);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, VgaOptionTest,
