@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace {
 
 // A data file of one leading byte and the given stream bytes.
 std::filesystem::path WriteStream(const std::vector<uint8_t>& stream, uint8_t leading = 0x55) {
-  std::vector<uint8_t> bytes{leading};
-  bytes.insert(bytes.end(), stream.begin(), stream.end());
+  std::vector<uint8_t> bytes(stream.size() + 1);
+  bytes[0] = leading;
+  std::copy(stream.begin(), stream.end(), bytes.begin() + 1);
   const auto path = fixture::MakeRunFolder("data") / "data.dt1";
   fixture::WriteBytes(path, bytes);
   return path;
