@@ -123,8 +123,8 @@ LinearRgb Trace(const Vec3& origin, const Vec3& dir, int depth) {
   const Vec3 reflected = dir - n * (2 * Dot(dir, n));
   const double fresnel = hit->mirror + (1 - hit->mirror) * std::pow(1 - std::max(0.0, -Dot(dir, n)), 5);
   if (depth < 2) c = Mix(c, Multiply(Trace(p + n * 1e-3, reflected, depth + 1), Add(Scale(hit->colour, 0.5f), LinearRgb{0.5f, 0.5f, 0.5f})), static_cast<float>(fresnel));
-  const double spec = std::pow(std::max(0.0, Dot(reflected, SunDirection)), 60);
-  c = Add(c, Scale(LinearRgb{1, 0.97f, 0.9f}, static_cast<float>(1.2 * spec)));
+  const double specular = std::pow(std::max(0.0, Dot(reflected, SunDirection)), 60);
+  c = Add(c, Scale(LinearRgb{1, 0.97f, 0.9f}, static_cast<float>(1.2 * specular)));
   return Fog(c, nearest);
 }
 
