@@ -22,12 +22,27 @@ uint16_t MapCell(int32_t row, int32_t column) {
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
-// One spotlight's light-map cell at row w and column c. Outside the map the
-// spot gives no light: the cell is then any valid one and inside is 0.
-void SpotCell(int32_t w, int32_t c, uint16_t& cell, uint8_t& inside) {
-  const bool inMap = static_cast<uint32_t>(w) <= MapMask && static_cast<uint32_t>(c) <= MapMask;
-  cell = MapCell(w, c);
-  inside = inMap ? 0xFF : 0;
+// One spotlight's light-map cells for a strip of pixels of screen row k:
+// the spot starts at map row `spotRow` and column `spotColumn`, and each
+// pixel's slope pushes it by twice the height differences. The arithmetic
+// is 16-bit (the pushed row and column stay within -1,000 ... 1,000), so a
+// cell's high byte is nonzero exactly when it lies outside the map; such a
+// cell is then any valid one and its mask is 0, else 0xFF.
+void SpotCells(int32_t spotRow, int32_t spotColumn, const int16_t* pushRows,
+               const int16_t* pushColumns, uint16_t* cells, uint8_t* insideMasks) {
+  for (int32_t i = 0; i < StripWidth; ++i) {
+    const uint16_t w = static_cast<uint16_t>(spotRow + i - pushRows[i]);
+    const uint16_t c = static_cast<uint16_t>(spotColumn - pushColumns[i]);
+    cells[i] = static_cast<uint16_t>(w << 8 | (c & MapMask));
+    insideMasks[i] = ((w | c) & 0xFF00) == 0 ? 0xFF : 0;
+  }
+}
+
+// The table gathers cannot be vectorised; unrolled, they lose most of their
+// loop overhead.
+void SampleLightMap(const uint8_t* lightMap, const uint16_t* cells, uint8_t* samples) {
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < StripWidth; ++i) samples[i] = lightMap[cells[i]];
 }
 
 }  // namespace
@@ -104,30 +119,35 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
   // The light map is read transposed (screen columns along its rows), so the
   // frame is shaded in strips of columns that keep the map rows in cache.
   // Row 0 is cleared at the end whatever it shows, so shading starts at row 1.
+  // Each strip row goes through vectorised passes (slopes and cells, the
+  // light sum and shade index) around plain gathers from the tables.
   for (int32_t stripStart = 0; stripStart < ScreenWidth; stripStart += StripWidth) {
     for (int32_t k = 1; k < ShadedRows; ++k) {
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
-      // Each light's light-map cell for every pixel of the strip's row, and
-      // whether it lies inside the map (0xFF) or not (0).
-      uint16_t cell1[StripWidth], cell2[StripWidth];
-      uint8_t inside1[StripWidth], inside2[StripWidth];
+      int16_t pushRows[StripWidth], pushColumns[StripWidth];
       for (int32_t i = 0; i < StripWidth; ++i) {
         // The height rows follow each other without gaps: at column 319 the
         // right neighbour is the first pixel of the next row.
-        const int32_t j = stripStart + i;
-        const int32_t height = heights[i];
-        const int32_t pushRows = 2 * (heights[i + 1] - height);
-        const int32_t pushColumns = 2 * (heights[i + ScreenWidth] - height);
-        SpotCell(row1 + j - pushRows, column1 + k - pushColumns, cell1[i], inside1[i]);
-        SpotCell(row2 + j - pushRows, column2 + k - pushColumns, cell2[i], inside2[i]);
+        pushRows[i] = static_cast<int16_t>(2 * (heights[i + 1] - heights[i]));
+        pushColumns[i] = static_cast<int16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
       }
+      uint16_t cell1[StripWidth], cell2[StripWidth];
+      uint8_t inside1[StripWidth], inside2[StripWidth];
+      SpotCells(row1 + stripStart, column1 + k, pushRows, pushColumns, cell1, inside1);
+      SpotCells(row2 + stripStart, column2 + k, pushRows, pushColumns, cell2, inside2);
+      uint8_t sample1[StripWidth], sample2[StripWidth];
+      SampleLightMap(lightMap, cell1, sample1);
+      SampleLightMap(lightMap, cell2, sample2);
+
       const uint8_t* const colours = colourPicture + k * ScreenWidth + stripStart;
-      uint8_t* const pixels = RowTable[k] + stripStart;
+      uint16_t shadeIndex[StripWidth];
       for (int32_t i = 0; i < StripWidth; ++i) {
-        const int32_t light =
-            (lightMap[cell1[i]] & inside1[i]) + (lightMap[cell2[i]] & inside2[i]);
-        pixels[i] = shadeTable[colours[i] << 8 | std::min(light, 255)];
+        const int32_t light = (sample1[i] & inside1[i]) + (sample2[i] & inside2[i]);
+        shadeIndex[i] = static_cast<uint16_t>(colours[i] << 8 | std::min(light, 255));
       }
+      uint8_t* const pixels = RowTable[k] + stripStart;
+#pragma GCC unroll 8
+      for (int32_t i = 0; i < StripWidth; ++i) pixels[i] = shadeTable[shadeIndex[i]];
     }
   }
   ClearRow(0);
