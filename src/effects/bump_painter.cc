@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
 #include "engine3d/sine_tables.h"
@@ -45,21 +47,75 @@ void SampleLightMap(const uint8_t* lightMap, const uint16_t* cells, uint8_t* sam
   for (int32_t i = 0; i < StripWidth; ++i) samples[i] = lightMap[cells[i]];
 }
 
+// The interference height field is made in tiles of 16 screen columns by 8
+// screen rows: 8 map bytes along each of 16 map rows, turned with SSE2
+// unpacks into 8 screen rows of 16 bytes.
+constexpr int32_t TileWidth = 16;
+constexpr int32_t TileHeight = 8;
+static_assert(ScreenWidth % TileWidth == 0 && ScreenHeight % TileHeight == 0);
+
+// The 8 bytes of a map row from `column` on, wrapping at the row's end.
+__m128i LoadMapRun(const uint8_t* mapRow, int32_t column) {
+  if (column <= MapSize - TileHeight) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapRow + column));
+  }
+  alignas(16) uint8_t run[16] = {};
+  for (int32_t i = 0; i < TileHeight; ++i) run[i] = mapRow[(column + i) & MapMask];
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(run));
+}
+
+// Writes 16 screen columns of 8 bytes each (the low halves of `columns`) as
+// 8 rows of 16 bytes into the back buffer, from row `top` and column `left`.
+void StoreTransposedTile(const __m128i (&columns)[TileWidth], int32_t top, int32_t left) {
+  // Each step interleaves wider lanes: afterwards a 16-bit lane r of pairs[i]
+  // holds row r of columns 2i and 2i + 1, a 32-bit lane of quads 4 columns,
+  // a 64-bit lane of octets 8 columns.
+  __m128i pairs[8], quads[8], octets[8];
+  for (int32_t i = 0; i < 8; ++i) pairs[i] = _mm_unpacklo_epi8(columns[2 * i], columns[2 * i + 1]);
+  for (int32_t i = 0; i < 4; ++i) {
+    quads[i] = _mm_unpacklo_epi16(pairs[2 * i], pairs[2 * i + 1]);      // rows 0 ... 3
+    quads[i + 4] = _mm_unpackhi_epi16(pairs[2 * i], pairs[2 * i + 1]);  // rows 4 ... 7
+  }
+  for (int32_t half = 0; half < 8; half += 4) {
+    for (int32_t i = 0; i < 4; i += 2) {
+      octets[half + i] = _mm_unpacklo_epi32(quads[half + i], quads[half + i + 1]);
+      octets[half + i + 1] = _mm_unpackhi_epi32(quads[half + i], quads[half + i + 1]);
+    }
+  }
+  // octets[half + i + q], i = 0 for columns 0 ... 7 and 2 for 8 ... 15, holds
+  // rows half + 2q and half + 2q + 1.
+  for (int32_t half = 0; half < 8; half += 4) {
+    for (int32_t q = 0; q < 2; ++q) {
+      const __m128i left8 = octets[half + q], right8 = octets[half + 2 + q];
+      const int32_t row = top + half + 2 * q;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row] + left),
+                       _mm_unpacklo_epi64(left8, right8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row + 1] + left),
+                       _mm_unpackhi_epi64(left8, right8));
+    }
+  }
+}
+
 }  // namespace
 
-// Screen columns run along the maps' rows: the maps are read transposed.
+// Screen columns run along the maps' rows: the maps are read transposed, in
+// tiles of 16 columns by 8 rows.
 void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint8_t* mapB) const {
   const int32_t aRowShift = t >> 2;
   const int32_t aColumnShift = Neg32(t) >> 4;
   const int32_t bRowShift = t >> 4;
   const int32_t bColumnShift = Neg32(t) >> 2;
-  for (int32_t r = 0; r < ScreenHeight; ++r) {
-    const uint8_t* const columnOfA = mapA + ((r + aRowShift) & MapMask);
-    const uint8_t* const columnOfB = mapB + ((r + bRowShift) & MapMask);
-    uint8_t* const screenRow = RowTable[r];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
-      screenRow[j] = columnOfA[((j + aColumnShift) & MapMask) << 8] |
-                     columnOfB[((j + bColumnShift) & MapMask) << 8];
+  for (int32_t r = 0; r < ScreenHeight; r += TileHeight) {
+    const int32_t aStart = (r + aRowShift) & MapMask;
+    const int32_t bStart = (r + bRowShift) & MapMask;
+    for (int32_t j = 0; j < ScreenWidth; j += TileWidth) {
+      __m128i columns[TileWidth];
+      for (int32_t i = 0; i < TileWidth; ++i) {
+        const uint8_t* const rowOfA = mapA + (((j + i + aColumnShift) & MapMask) << 8);
+        const uint8_t* const rowOfB = mapB + (((j + i + bColumnShift) & MapMask) << 8);
+        columns[i] = _mm_or_si128(LoadMapRun(rowOfA, aStart), LoadMapRun(rowOfB, bStart));
+      }
+      StoreTransposedTile(columns, r, j);
     }
   }
 }
