@@ -18,8 +18,10 @@ constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row bel
 constexpr int32_t StripWidth = 64;
 static_assert(ScreenWidth % StripWidth == 0);
 
-uint16_t MapCell(int32_t row, int32_t column) {
-  return static_cast<uint16_t>(((row & MapMask) << 8) | (column & MapMask));
+// The map cell of a row and column known only modulo 65,536 (16-bit lanes
+// vectorise twice as wide as 32-bit ones); both wrap at 256.
+uint16_t CellOf16(uint32_t row, uint32_t column) {
+  return static_cast<uint16_t>(row << 8 | (column & MapMask));
 }
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
@@ -40,11 +42,11 @@ void SpotCells(int32_t spotRow, int32_t spotColumn, const int16_t* pushRows,
   }
 }
 
-// The table gathers cannot be vectorised; unrolled, they lose most of their
-// loop overhead.
-void SampleLightMap(const uint8_t* lightMap, const uint16_t* cells, uint8_t* samples) {
+// bytes[i] = table[cells[i]] for `count` entries. The table reads cannot be
+// vectorised; unrolled, they lose most of their loop overhead.
+void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, int32_t count) {
 #pragma GCC unroll 8
-  for (int32_t i = 0; i < StripWidth; ++i) samples[i] = lightMap[cells[i]];
+  for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
 }
 
 // The interference height field is made in tiles of 16 screen columns by 8
@@ -138,30 +140,34 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
   const int32_t colourV = (t >> 2) - 90;
   // The light level is the mean of this pixel's light sample and the one
   // before it; the frame's first pixel has none before it and takes 0.
-  int32_t previousLight = 0;
+  // lights[0] holds the sample before the row's first pixel.
+  uint8_t lights[ScreenWidth + 1];
+  lights[ScreenWidth] = 0;
   for (int32_t k = 0; k < ShadedRows; ++k) {
     uint8_t* const row = RowTable[k];
     const uint8_t* const rowBelow = RowTable[k + 1];
-    const int32_t lightRow = lightV + k;
-    const int32_t colourRow = colourV - k;
-    // Where each pixel of the row samples the light map and the texture; the
-    // whole row is read before any of it is shaded.
-    uint16_t lightCell[ScreenWidth];
-    uint16_t colourCell[ScreenWidth];
+    // Where each pixel of the row samples the light map and the texture, in
+    // 16-bit lanes; the whole row is read before any of it is shaded.
+    const uint16_t lightRow = static_cast<uint16_t>(lightV + k);
+    const uint16_t colourRow = static_cast<uint16_t>(colourV - k);
+    uint16_t lightCells[ScreenWidth], colourCells[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
       // At j = 319 the right neighbour is the first pixel of the next row.
-      const int32_t height = row[j];
-      const int32_t dx = row[j + 1] - height;
-      const int32_t dy = rowBelow[j] - height;
-      lightCell[j] = MapCell(lightRow - dy, lightU + j - dx);
-      colourCell[j] = MapCell(colourRow + dy, colourU - j + dx);
+      const uint16_t dx = static_cast<uint16_t>(row[j + 1] - row[j]);
+      const uint16_t dy = static_cast<uint16_t>(rowBelow[j] - row[j]);
+      lightCells[j] = CellOf16(lightRow - dy, lightU + j - dx);
+      colourCells[j] = CellOf16(colourRow + dy, colourU - j + dx);
     }
+    lights[0] = lights[ScreenWidth];
+    uint8_t colours[ScreenWidth];
+    GatherBytes(lightMap, lightCells, lights + 1, ScreenWidth);
+    GatherBytes(texture, colourCells, colours, ScreenWidth);
+    uint16_t shadeIndex[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
-      const int32_t light = lightMap[lightCell[j]];
-      const int32_t level = (previousLight + light) >> 1;
-      previousLight = light;
-      row[j] = shadeTable[texture[colourCell[j]] << 8 | level];
+      const uint8_t level = static_cast<uint8_t>((lights[j] + lights[j + 1]) >> 1);
+      shadeIndex[j] = static_cast<uint16_t>(colours[j] << 8 | level);
     }
+    GatherBytes(shadeTable, shadeIndex, row, ScreenWidth);
   }
   ClearRow(ScreenHeight - 1);
 }
@@ -192,8 +198,8 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
       SpotCells(row1 + stripStart, column1 + k, pushRows, pushColumns, cell1, inside1);
       SpotCells(row2 + stripStart, column2 + k, pushRows, pushColumns, cell2, inside2);
       uint8_t sample1[StripWidth], sample2[StripWidth];
-      SampleLightMap(lightMap, cell1, sample1);
-      SampleLightMap(lightMap, cell2, sample2);
+      GatherBytes(lightMap, cell1, sample1, StripWidth);
+      GatherBytes(lightMap, cell2, sample2, StripWidth);
 
       const uint8_t* const colours = colourPicture + k * ScreenWidth + stripStart;
       uint16_t shadeIndex[StripWidth];
@@ -201,9 +207,7 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
         const int32_t light = (sample1[i] & inside1[i]) + (sample2[i] & inside2[i]);
         shadeIndex[i] = static_cast<uint16_t>(colours[i] << 8 | std::min(light, 255));
       }
-      uint8_t* const pixels = RowTable[k] + stripStart;
-#pragma GCC unroll 8
-      for (int32_t i = 0; i < StripWidth; ++i) pixels[i] = shadeTable[shadeIndex[i]];
+      GatherBytes(shadeTable, shadeIndex, RowTable[k] + stripStart, StripWidth);
     }
   }
   ClearRow(0);
