@@ -50,7 +50,7 @@ void EnvTexturedFace::Draw() const {
   FillTriangle<2>(corners.screenX, corners.screenY, InterpolationRule::Reciprocal,
                   {corners.surface, environmentPair},
                   [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
-                    return shades[(surface[surfaceOffset] << 8) | environment[environmentOffset]];
+                    return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
                   });
 }
 

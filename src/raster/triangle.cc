@@ -100,11 +100,11 @@ bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
   const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
   int32_t width;
   if (middleRowInside) {
-    const int32_t longX = WholePart(plan.LongX(plan.middleY));
-    const int32_t shortX = WholePart(plan.ShortX(plan.middleY));
+    const int32_t longX = WholePart(plan.LongEdgeAt(plan.middleY).value);
+    const int32_t shortX = WholePart(plan.ShortEdgeAt(plan.middleY).value);
     width = plan.setup.longOnLeft ? shortX - longX : longX - shortX;
   } else {
-    width = WholePart(Sub32(plan.middleX, plan.LongX(plan.middleY)));
+    width = WholePart(Sub32(plan.middleX, plan.LongEdgeAt(plan.middleY).value));
   }
   if (width == 0) return false;
   plan.count = width < 0 ? -width : width;

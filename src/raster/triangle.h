@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
@@ -49,8 +50,14 @@ std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const Sc
 inline int32_t WholePart(int32_t value) { return value >> 16; }
 inline uint32_t ByteOf(int32_t value) { return static_cast<uint32_t>(value >> 16) & 0xFF; }
 
+// 256 * byte(q) + byte(p), for one value or for lanes of unsigned values.
+template <typename Bits>
+Bits PackedBytes(Bits p, Bits q) {
+  return ((q >> 8) & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
 inline uint16_t PackOffset(int32_t p, int32_t q) {
-  return static_cast<uint16_t>((ByteOf(q) << 8) | ByteOf(p));
+  return static_cast<uint16_t>(PackedBytes(static_cast<uint32_t>(p), static_cast<uint32_t>(q)));
 }
 
 // The texture offset of k pixels at the gradients (dp, dq); any integer k.
@@ -61,6 +68,15 @@ inline uint16_t StepOffset(int32_t dp, int32_t dq, int32_t k) {
 constexpr int MaxAttributePairs = 2;
 // Every span lies inside the window, so no span index reaches this.
 constexpr int32_t MaxSpanPixels = ScreenWidth;
+
+// A value on its way up the rows of an edge: its value on the current row,
+// and what one row up adds (value at the lower end + slope * rows up, in
+// 32 bits, is the same as adding the slope once per row).
+struct EdgeWalk {
+  int32_t value;
+  int32_t slope;
+  void StepUp() { value = Add32(value, slope); }
+};
 
 // Per triangle: everything the spans need, fixed before the first span.
 struct TrianglePlan {
@@ -79,17 +95,19 @@ struct TrianglePlan {
   std::array<Pair, MaxAttributePairs> pairs;
 
   int32_t RowsUp(int32_t y) const { return Sub32(bottomY, y); }
-  int32_t LongX(int32_t y) const { return Add32(bottomX, Mul32(longSlope, RowsUp(y))); }
-  int32_t ShortX(int32_t y) const {
+  EdgeWalk FromBottom(int32_t bottom, int32_t slope, int32_t y) const {
+    return {Add32(bottom, Mul32(slope, RowsUp(y))), slope};
+  }
+  EdgeWalk LongEdgeAt(int32_t y) const { return FromBottom(bottomX, longSlope, y); }
+  // The upper short edge above the middle row, and on it unless the top is
+  // flat; the lower one below it.
+  EdgeWalk ShortEdgeAt(int32_t y) const {
     const bool upper = y < middleY || (y == middleY && middleY > topY);
-    if (upper) return Add32(middleX, Mul32(upperSlope, Sub32(middleY, y)));
-    return Add32(bottomX, Mul32(lowerSlope, RowsUp(y)));
+    if (upper) return {Add32(middleX, Mul32(upperSlope, Sub32(middleY, y))), upperSlope};
+    return FromBottom(bottomX, lowerSlope, y);
   }
-  // Texture offset of the long edge on row y.
-  uint16_t LongOffset(const Pair& pair, int32_t y) const {
-    return PackOffset(Add32(pair.pBottom, Mul32(pair.pSlope, RowsUp(y))),
-                      Add32(pair.qBottom, Mul32(pair.qSlope, RowsUp(y))));
-  }
+  EdgeWalk LongPAt(const Pair& pair, int32_t y) const { return FromBottom(pair.pBottom, pair.pSlope, y); }
+  EdgeWalk LongQAt(const Pair& pair, int32_t y) const { return FromBottom(pair.qBottom, pair.qSlope, y); }
 };
 
 // Everything of the fill that does not depend on the pixel rule. Returns
@@ -100,42 +118,93 @@ bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
 
 namespace triangle_detail {
 
-// StepOffset of the distances one side of a triangle's spans use, filled as
-// far as the widest span so far: entry i is StepOffset(i) when the long edge
-// is on the left and StepOffset(count + 1 - i) when it is on the right.
-class StepTable {
+// Table entries are made this many at a time, in a few vector instructions.
+constexpr int32_t StepChunk = 4;
+constexpr int32_t StepTableSize = MaxSpanPixels + StepChunk;
+
+// StepOffset of the distances the spans use, per pair, filled as far as the
+// widest span so far: entry i is StepOffset(i) when the long edge is on the
+// left and StepOffset(count + 1 - i) when it is on the right, that is, the
+// offset of first + i * step in both coordinates.
+template <size_t PairCount>
+class StepTables {
  public:
-  StepTable(const TrianglePlan& plan, const TrianglePlan::Pair& pair)
-      : stepP_(pair.dp), stepQ_(pair.dq) {
-    if (!plan.setup.longOnLeft) {
-      accumulatedP_ = Mul32(Add32(plan.count, 1), pair.dp);
-      accumulatedQ_ = Mul32(Add32(plan.count, 1), pair.dq);
-      stepP_ = Neg32(pair.dp);
-      stepQ_ = Neg32(pair.dq);
+  explicit StepTables(const TrianglePlan& plan) {
+    for (size_t k = 0; k < PairCount; ++k) {
+      const TrianglePlan::Pair& pair = plan.pairs[k];
+      Progression& progression = progressions_[k];
+      if (plan.setup.longOnLeft) {
+        progression.Set(0, 0, pair.dp, pair.dq);
+      } else {
+        const int32_t far = Add32(plan.count, 1);
+        progression.Set(Mul32(far, pair.dp), Mul32(far, pair.dq), Neg32(pair.dp), Neg32(pair.dq));
+      }
     }
   }
+  // Makes entries 0 to last valid (and the rest of their chunk).
   void FillTo(int32_t last) {
-    for (; filled_ <= last; ++filled_) {
-      steps_[filled_] = PackOffset(accumulatedP_, accumulatedQ_);
-      accumulatedP_ = Add32(accumulatedP_, stepP_);
-      accumulatedQ_ = Add32(accumulatedQ_, stepQ_);
+    for (; filled_ <= last; filled_ += StepChunk) {
+      for (size_t k = 0; k < PairCount; ++k) progressions_[k].FillChunk(filled_, entries_[k]);
     }
   }
-  const uint16_t* Steps() const { return steps_.data(); }
+  const uint16_t* Entries(size_t k) const { return entries_[k]; }
 
  private:
-  std::array<uint16_t, MaxSpanPixels> steps_;
+  // One value per entry of a chunk. Unsigned, so that lane sums wrap by
+  // definition, as Add32 does.
+  using ChunkProducts = uint32_t __attribute__((vector_size(4 * StepChunk)));
+  using ChunkOffsets = uint16_t __attribute__((vector_size(2 * StepChunk)));
+
+  struct Progression {
+    int32_t firstP, firstQ, stepP, stepQ;
+    ChunkProducts laneP, laneQ;  // j * step for entry j of a chunk
+
+    void Set(int32_t p, int32_t q, int32_t dp, int32_t dq) {
+      firstP = p, firstQ = q, stepP = dp, stepQ = dq;
+      for (int32_t j = 0; j < StepChunk; ++j) {
+        laneP[j] = static_cast<uint32_t>(Mul32(j, dp));
+        laneQ[j] = static_cast<uint32_t>(Mul32(j, dq));
+      }
+    }
+    void FillChunk(int32_t from, uint16_t* entries) const {
+      const ChunkProducts p = static_cast<uint32_t>(Add32(firstP, Mul32(from, stepP))) + laneP;
+      const ChunkProducts q = static_cast<uint32_t>(Add32(firstQ, Mul32(from, stepQ))) + laneQ;
+      const ChunkOffsets offsets = __builtin_convertvector(PackedBytes(p, q), ChunkOffsets);
+      std::memcpy(entries + from, &offsets, sizeof offsets);
+    }
+  };
+
+  uint16_t entries_[PairCount][StepTableSize];
   int32_t filled_ = 0;
-  int32_t accumulatedP_ = 0, accumulatedQ_ = 0;
-  int32_t stepP_, stepQ_;
+  Progression progressions_[PairCount];
 };
 
-// The offset of the span's first pixel (x = xl) less its table entry.
-inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, int32_t y,
-                          int32_t xl, int32_t xl0, int32_t xr0) {
-  const uint16_t base = plan.LongOffset(pair, y);
-  if (plan.setup.longOnLeft) return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, xl - xl0));
-  return static_cast<uint16_t>(base - StepOffset(pair.dp, pair.dq, plan.count + 1 - (xr0 - xl)));
+// The part of row y between the triangle's edges, xl0..xr0, cut to the window
+// as xl..xr; drawn only when xr - xl > 0.
+struct Span {
+  int32_t xl0, xr0, xl, xr;
+  int32_t Last() const { return xr - xl; }
+};
+
+// The offset of the span's first pixel (x = xl) less its table entry, from the
+// pair's offset on the long edge. `entries` holds entry span.Last().
+inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base,
+                          const uint16_t* entries, const Span& span) {
+  // StepOffset(0) is 0, and a span not cut on the right has its entry in the table.
+  if (plan.setup.longOnLeft) {
+    if (span.xl == span.xl0) return base;
+    return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, span.xl - span.xl0));
+  }
+  const uint16_t end = span.xr == span.xr0 ? entries[span.Last()]
+                                           : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
+  return static_cast<uint16_t>(base - end);
+}
+
+template <typename PixelRule, size_t PairCount, size_t... K>
+void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>& starts,
+              const StepTables<PairCount>& tables, PixelRule& pixel, std::index_sequence<K...>) {
+  const std::array<const uint16_t*, PairCount> entries = {tables.Entries(K)...};
+  for (int32_t i = 0; i <= last; ++i) row[i] = pixel(static_cast<uint16_t>(starts[K] + entries[K][i])...);
 }
 
 }  // namespace triangle_detail
@@ -146,43 +215,44 @@ inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pa
 template <size_t PairCount, typename PixelRule>
 void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
                   const std::array<AttributePair, PairCount>& pairs, PixelRule pixel) {
+  using namespace triangle_detail;
   static_assert(PairCount >= 1 && PairCount <= MaxAttributePairs);
   const ClipRectangle& window = ClipWindow;
   if (window.right - window.left >= MaxSpanPixels) return;  // a window wider than the frame
   TrianglePlan plan;
   if (!PlanTriangle(screenX, screenY, rule, pairs, window, plan)) return;
 
-  std::array<triangle_detail::StepTable, PairCount> tables = [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<triangle_detail::StepTable, PairCount>{
-        triangle_detail::StepTable(plan, plan.pairs[I])...};
-  }(std::make_index_sequence<PairCount>());
-
-  for (int32_t y = plan.setup.lastRow; y >= plan.setup.firstRow; --y) {
-    const int32_t longX = plan.LongX(y);
-    const int32_t shortX = plan.ShortX(y);
-    const int32_t xl0 = WholePart(plan.setup.longOnLeft ? longX : shortX);
-    const int32_t xr0 = WholePart(plan.setup.longOnLeft ? shortX : longX);
-    const int32_t xl = std::max(xl0, window.left);
-    const int32_t xr = std::min(xr0, window.right);
-    const int32_t last = xr - xl;
-    if (last <= 0) continue;
-    uint8_t* row = RowTable[y] + xl;
-    if constexpr (PairCount == 1) {
-      tables[0].FillTo(last);
-      const uint16_t start = triangle_detail::SpanStart(plan, plan.pairs[0], y, xl, xl0, xr0);
-      const uint16_t* steps = tables[0].Steps();
-      for (int32_t i = 0; i <= last; ++i) row[i] = pixel(static_cast<uint16_t>(start + steps[i]));
-    } else {
-      tables[0].FillTo(last);
-      tables[1].FillTo(last);
-      const uint16_t start0 = triangle_detail::SpanStart(plan, plan.pairs[0], y, xl, xl0, xr0);
-      const uint16_t start1 = triangle_detail::SpanStart(plan, plan.pairs[1], y, xl, xl0, xr0);
-      const uint16_t* steps0 = tables[0].Steps();
-      const uint16_t* steps1 = tables[1].Steps();
-      for (int32_t i = 0; i <= last; ++i) {
-        row[i] = pixel(static_cast<uint16_t>(start0 + steps0[i]),
-                       static_cast<uint16_t>(start1 + steps1[i]));
+  const int32_t lastRow = plan.setup.lastRow;
+  const bool longOnLeft = plan.setup.longOnLeft;
+  EdgeWalk left = plan.LongEdgeAt(lastRow), right = plan.ShortEdgeAt(lastRow);
+  if (!longOnLeft) std::swap(left, right);
+  EdgeWalk& shortEdge = longOnLeft ? right : left;
+  std::array<EdgeWalk, PairCount> longP, longQ;
+  for (size_t k = 0; k < PairCount; ++k) {
+    longP[k] = plan.LongPAt(plan.pairs[k], lastRow);
+    longQ[k] = plan.LongQAt(plan.pairs[k], lastRow);
+  }
+  StepTables<PairCount> tables(plan);
+  for (int32_t y = lastRow; y >= plan.setup.firstRow; --y) {
+    if (y == plan.middleY) shortEdge = plan.ShortEdgeAt(y);
+    Span span;
+    span.xl0 = WholePart(left.value);
+    span.xr0 = WholePart(right.value);
+    span.xl = std::max(span.xl0, window.left);
+    span.xr = std::min(span.xr0, window.right);
+    if (span.Last() > 0) {
+      tables.FillTo(span.Last());
+      std::array<uint16_t, PairCount> starts;
+      for (size_t k = 0; k < PairCount; ++k) {
+        starts[k] = SpanStart(plan, plan.pairs[k], PackOffset(longP[k].value, longQ[k].value), tables.Entries(k), span);
       }
+      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel, std::make_index_sequence<PairCount>());
+    }
+    left.StepUp();
+    right.StepUp();
+    for (size_t k = 0; k < PairCount; ++k) {
+      longP[k].StepUp();
+      longQ[k].StepUp();
     }
   }
 }
