@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "common/wrap32.h"
@@ -40,11 +39,6 @@ struct AttributePair {
 };
 
 using ScreenPoints = std::array<int32_t, 3>;
-
-// Returns the setup, or nothing for a back face, a degenerate triangle or one
-// outside the window.
-std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
-                                           const ClipRectangle& window);
 
 // Whole part (floor) and byte (whole part mod 256) of a 16.16 value.
 inline int32_t WholePart(int32_t value) { return value >> 16; }
@@ -91,7 +85,6 @@ struct TrianglePlan {
   int32_t lowerSlope;            // bottom to middle vertex, from the bottom vertex
   int32_t middleX, upperSlope;   // middle to top vertex, from the middle vertex
   int32_t count;                 // |width of the middle row| >= 1
-  int pairCount;
   std::array<Pair, MaxAttributePairs> pairs;
 
   int32_t RowsUp(int32_t y) const { return Sub32(bottomY, y); }
@@ -110,11 +103,151 @@ struct TrianglePlan {
   EdgeWalk LongQAt(const Pair& pair, int32_t y) const { return FromBottom(pair.qBottom, pair.qSlope, y); }
 };
 
+namespace triangle_detail {
+
+// 65536 / divisor (divisor >= 1), looked up for the small divisors that
+// nearly every triangle has instead of a slow division.
+inline int32_t Reciprocal(int32_t divisor) {
+  static constexpr auto Table = [] {
+    std::array<int32_t, 1024> table{};
+    for (int32_t n = 1; n < 1024; ++n) table[n] = 65536 / n;
+    return table;
+  }();
+  if (divisor < static_cast<int32_t>(Table.size())) return Table[divisor];
+  return Div32(65536, divisor);
+}
+
+// The two ways of dividing a difference of a quantity, fixed per triangle:
+// Exact divides every difference; Reciprocal multiplies its whole part by
+// 65536 / divisor, which is worked out once per divisor.
+class Divider {
+ public:
+  Divider(InterpolationRule rule, int32_t divisor)
+      : exact_(rule == InterpolationRule::Exact),
+        divisor_(divisor),
+        reciprocal_(exact_ ? 0 : Reciprocal(divisor)) {}
+
+  // (to - from) divided by the divisor.
+  int32_t Slope(int32_t to, int32_t from) const {
+    if (exact_) return Div32(Sub32(to, from), divisor_);
+    return Mul32(WholePart(Sub32(to, from)), reciprocal_);
+  }
+  // The same, but a Reciprocal quotient floors the reversed difference and
+  // negates the reciprocal instead (the two differ for fractions).
+  int32_t ReversedSlope(int32_t to, int32_t from) const {
+    if (exact_) return Div32(Sub32(to, from), divisor_);
+    return Mul32(WholePart(Sub32(from, to)), Neg32(reciprocal_));
+  }
+
+ private:
+  bool exact_;
+  int32_t divisor_;
+  int32_t reciprocal_;
+};
+
+}  // namespace triangle_detail
+
+// Returns the setup, or nothing for a back face, a degenerate triangle or one
+// outside the window.
+inline std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
+                                                  const ClipRectangle& window) {
+  const ScreenPoints& X = screenX;
+  const ScreenPoints& Y = screenY;
+  // Back faces and degenerate faces (vertices not counter-clockwise on screen).
+  const int32_t cross = Sub32(Mul32(WholePart(Sub32(X[0], X[1])), Sub32(Y[2], Y[1])),
+                              Mul32(Sub32(Y[0], Y[1]), WholePart(Sub32(X[2], X[1]))));
+  if (cross <= 0) return std::nullopt;
+
+  TriangleSetup setup;
+  int32_t top = 0, p = 1, q = 2;
+  if (!(Y[1] > Y[0])) {
+    top = 1;
+    p = 0;
+  }
+  if (!(Y[2] > Y[top])) {
+    q = top;
+    top = 2;
+  }
+  if (Y[p] < Y[q]) {
+    setup.middleVertex = p;
+    setup.bottomVertex = q;
+  } else {
+    setup.middleVertex = q;
+    setup.bottomVertex = p;
+  }
+  setup.topVertex = top;
+
+  const int32_t topY = Y[setup.topVertex];
+  const int32_t bottomY = Y[setup.bottomVertex];
+  if (topY > window.bottom || bottomY < window.top) return std::nullopt;
+  setup.longOnLeft = setup.bottomVertex == (setup.topVertex + 1) % 3;
+  setup.firstRow = std::max(topY, window.top);
+  setup.lastRow = std::min(bottomY, window.bottom);
+
+  const int32_t x0 = WholePart(X[0]), x1 = WholePart(X[1]), x2 = WholePart(X[2]);
+  if (std::min({x0, x1, x2}) > window.right || std::max({x0, x1, x2}) < window.left) {
+    return std::nullopt;
+  }
+  return setup;
+}
+
 // Everything of the fill that does not depend on the pixel rule. Returns
 // false when the triangle draws nothing (including a middle row of width 0).
+template <size_t PairCount>
 bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
-                  std::span<const AttributePair> pairs, const ClipRectangle& window,
-                  TrianglePlan& plan);
+                  const std::array<AttributePair, PairCount>& pairs, const ClipRectangle& window,
+                  TrianglePlan& plan) {
+  using triangle_detail::Divider;
+  const std::optional<TriangleSetup> setup = SetupTriangle(screenX, screenY, window);
+  if (!setup) return false;
+  const int t = setup->topVertex, m = setup->middleVertex, b = setup->bottomVertex;
+
+  plan.setup = *setup;
+  plan.topY = screenY[t];
+  plan.middleY = screenY[m];
+  plan.bottomY = screenY[b];
+  const Divider longEdge(rule, Sub32(plan.bottomY, plan.topY));
+  plan.bottomX = screenX[b];
+  plan.longSlope = longEdge.Slope(screenX[t], screenX[b]);
+  plan.middleX = screenX[m];
+  // The short edges always divide exactly; each is used only when it spans rows.
+  plan.lowerSlope = plan.bottomY > plan.middleY
+                        ? Div32(Sub32(screenX[m], screenX[b]), Sub32(plan.bottomY, plan.middleY))
+                        : 0;
+  plan.upperSlope = plan.middleY > plan.topY
+                        ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY))
+                        : 0;
+
+  const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
+  int32_t width;
+  if (middleRowInside) {
+    const int32_t longX = WholePart(plan.LongEdgeAt(plan.middleY).value);
+    const int32_t shortX = WholePart(plan.ShortEdgeAt(plan.middleY).value);
+    width = plan.setup.longOnLeft ? shortX - longX : longX - shortX;
+  } else {
+    width = WholePart(Sub32(plan.middleX, plan.LongEdgeAt(plan.middleY).value));
+  }
+  if (width == 0) return false;
+  plan.count = width < 0 ? -width : width;
+  const Divider across(rule, plan.count);
+
+  const int32_t middleRowsUp = plan.RowsUp(plan.middleY);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const AttributePair& pair = pairs[i];
+    TrianglePlan::Pair& walk = plan.pairs[i];
+    walk.pBottom = pair.p[b];
+    walk.qBottom = pair.q[b];
+    walk.pSlope = longEdge.Slope(pair.p[t], pair.p[b]);
+    walk.qSlope = longEdge.Slope(pair.q[t], pair.q[b]);
+    const int32_t pLong = Add32(walk.pBottom, Mul32(walk.pSlope, middleRowsUp));
+    const int32_t qLong = Add32(walk.qBottom, Mul32(walk.qSlope, middleRowsUp));
+    // Change per pixel away from the long edge, from its value on the middle
+    // row to the middle vertex's.
+    walk.dp = middleRowInside ? across.Slope(pair.p[m], pLong) : across.ReversedSlope(pair.p[m], pLong);
+    walk.dq = middleRowInside ? across.Slope(pair.q[m], qLong) : across.ReversedSlope(pair.q[m], qLong);
+  }
+  return true;
+}
 
 namespace triangle_detail {
 
@@ -203,8 +336,12 @@ inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pa
 template <typename PixelRule, size_t PairCount, size_t... K>
 void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>& starts,
               const StepTables<PairCount>& tables, PixelRule& pixel, std::index_sequence<K...>) {
-  const std::array<const uint16_t*, PairCount> entries = {tables.Entries(K)...};
-  for (int32_t i = 0; i <= last; ++i) row[i] = pixel(static_cast<uint16_t>(starts[K] + entries[K][i])...);
+  // Indexed from the span's end, counting up to 0: the loop's test is then
+  // the increment itself.
+  const ptrdiff_t pixels = last + 1;
+  uint8_t* const rowEnd = row + pixels;
+  const std::array<const uint16_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
+  for (ptrdiff_t i = -pixels; i != 0; ++i) rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
 }
 
 }  // namespace triangle_detail
