@@ -280,17 +280,17 @@ class StepTables {
       for (size_t k = 0; k < PairCount; ++k) progressions_[k].FillChunk(filled_, entries_[k]);
     }
   }
-  const uint16_t* Entries(size_t k) const { return entries_[k]; }
+  const uint32_t* Entries(size_t k) const { return entries_[k]; }
 
  private:
   // One value per entry of a chunk. Unsigned, so that lane sums wrap by
-  // definition, as Add32 does.
-  using ChunkProducts = uint32_t __attribute__((vector_size(4 * StepChunk)));
-  using ChunkOffsets = uint16_t __attribute__((vector_size(2 * StepChunk)));
+  // definition, as Add32 does. An entry keeps its offset in 32 bits, which
+  // saves narrowing the lanes.
+  using ChunkLanes = uint32_t __attribute__((vector_size(4 * StepChunk)));
 
   struct Progression {
     int32_t firstP, firstQ, stepP, stepQ;
-    ChunkProducts laneP, laneQ;  // j * step for entry j of a chunk
+    ChunkLanes laneP, laneQ;  // j * step for entry j of a chunk
 
     void Set(int32_t p, int32_t q, int32_t dp, int32_t dq) {
       firstP = p, firstQ = q, stepP = dp, stepQ = dq;
@@ -299,15 +299,15 @@ class StepTables {
         laneQ[j] = static_cast<uint32_t>(Mul32(j, dq));
       }
     }
-    void FillChunk(int32_t from, uint16_t* entries) const {
-      const ChunkProducts p = static_cast<uint32_t>(Add32(firstP, Mul32(from, stepP))) + laneP;
-      const ChunkProducts q = static_cast<uint32_t>(Add32(firstQ, Mul32(from, stepQ))) + laneQ;
-      const ChunkOffsets offsets = __builtin_convertvector(PackedBytes(p, q), ChunkOffsets);
+    void FillChunk(int32_t from, uint32_t* entries) const {
+      const ChunkLanes p = static_cast<uint32_t>(Add32(firstP, Mul32(from, stepP))) + laneP;
+      const ChunkLanes q = static_cast<uint32_t>(Add32(firstQ, Mul32(from, stepQ))) + laneQ;
+      const ChunkLanes offsets = PackedBytes(p, q);
       std::memcpy(entries + from, &offsets, sizeof offsets);
     }
   };
 
-  uint16_t entries_[PairCount][StepTableSize];
+  uint32_t entries_[PairCount][StepTableSize];
   int32_t filled_ = 0;
   Progression progressions_[PairCount];
 };
@@ -322,13 +322,13 @@ struct Span {
 // The offset of the span's first pixel (x = xl) less its table entry, from the
 // pair's offset on the long edge. `entries` holds entry span.Last().
 inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base,
-                          const uint16_t* entries, const Span& span) {
+                          const uint32_t* entries, const Span& span) {
   // StepOffset(0) is 0, and a span not cut on the right has its entry in the table.
   if (plan.setup.longOnLeft) {
     if (span.xl == span.xl0) return base;
     return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, span.xl - span.xl0));
   }
-  const uint16_t end = span.xr == span.xr0 ? entries[span.Last()]
+  const uint16_t end = span.xr == span.xr0 ? static_cast<uint16_t>(entries[span.Last()])
                                            : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
   return static_cast<uint16_t>(base - end);
 }
@@ -340,7 +340,7 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
   // the increment itself.
   const ptrdiff_t pixels = last + 1;
   uint8_t* const rowEnd = row + pixels;
-  const std::array<const uint16_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
+  const std::array<const uint32_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
   for (ptrdiff_t i = -pixels; i != 0; ++i) rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
 }
 
