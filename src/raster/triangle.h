@@ -105,15 +105,15 @@ struct TrianglePlan {
 
 namespace triangle_detail {
 
-// 65536 / divisor (divisor >= 1), looked up for the small divisors that
-// nearly every triangle has instead of a slow division.
+// 65536 / divisor, looked up for the small positive divisors that nearly
+// every triangle has instead of a slow division.
 inline int32_t Reciprocal(int32_t divisor) {
   static constexpr auto Table = [] {
     std::array<int32_t, 1024> table{};
     for (int32_t n = 1; n < 1024; ++n) table[n] = 65536 / n;
     return table;
   }();
-  if (divisor < static_cast<int32_t>(Table.size())) return Table[divisor];
+  if (static_cast<uint32_t>(divisor) < Table.size()) return Table[divisor];
   return Div32(65536, divisor);
 }
 

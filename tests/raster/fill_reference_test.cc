@@ -207,6 +207,33 @@ TEST_P(FillReferenceTest, RandomTrianglesMatchTheDefinitionsPixelForPixel) {
   EXPECT_GT(drawnTriangles, 1000) << drawnTriangles;
 }
 
+// Rows so far apart that the triangle's height wraps in 32 bits: the
+// reciprocal of such a height is a plain division like any other.
+TEST_P(FillReferenceTest, HeightsThatWrapMatchTheDefinitions) {
+  const ReferenceCase& c = GetParam();
+  const std::array<std::array<int32_t, 3>, 3> rows = {{{-2000000000, 50, 2000000000},
+                                                       {100, -2147483647 - 1, 2147483647},
+                                                       {-1500000000, 1500000000, 120}}};
+  TriangleMaker maker;
+  for (const auto& y : rows) {
+    for (int n = 0; n < 50; ++n) {
+      RandomTriangle tri = maker.Next();
+      tri.y = y;
+      ClipWindow = maker.Window();
+      for (int channel = 0; channel < 2 * c.pairCount; ++channel) {
+        std::vector<uint8_t> expected = Blank();
+        ReferenceFill(tri, c.rule, c.pairCount, ClipWindow,
+                      [&](int32_t x, int32_t row, const std::array<uint16_t, 2>& offsets) {
+                        expected[ScreenWidth * row + x] = uint8_t(offsets[channel / 2] >> (8 * (channel % 2)));
+                      });
+        std::memset(BackBuffer, Background, FrameBytes);
+        Fill(tri, c.rule, c.pairCount, channel);
+        ASSERT_EQ(Frame(), expected) << "rows " << y[0] << " " << y[1] << " " << y[2] << " case " << n;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rules, FillReferenceTest,
                          testing::Values(ReferenceCase{"ExactOnePair", InterpolationRule::Exact, 1},
                                          ReferenceCase{"ExactTwoPairs", InterpolationRule::Exact, 2},
