@@ -25,6 +25,19 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
 
+// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row. Eight
+// picture bytes are assembled in a register and stored at once, so the
+// gather issues one store per eight loads.
+void GatherRow(const uint8_t* pictureRow, const uint8_t* pictureColumn, uint8_t* screenRow) {
+  for (int32_t j = 0; j < ScreenWidth; j += 8) {
+    uint64_t eight = 0;
+    for (int32_t k = 0; k < 8; ++k) {
+      eight |= uint64_t{pictureRow[pictureColumn[j + k]]} << (8 * k);
+    }
+    std::memcpy(screenRow + j, &eight, 8);
+  }
+}
+
 }  // namespace
 
 void LayerPainter::ScrollTiles(int32_t t, const uint8_t* texture) const {
@@ -62,8 +75,7 @@ void LayerPainter::WobblePicture(int32_t t, const uint8_t* picture) const {
     for (int32_t j = 0; j < ScreenWidth; ++j) {
       pictureColumn[j] = static_cast<uint8_t>((columnSway[j] + rowSway) >> 7);
     }
-    uint8_t* const screenRow = RowTable[r];
-    for (int32_t j = 0; j < ScreenWidth; ++j) screenRow[j] = pictureRow[pictureColumn[j]];
+    GatherRow(pictureRow, pictureColumn, RowTable[r]);
   }
 }
 
