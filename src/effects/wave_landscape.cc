@@ -27,17 +27,36 @@ void TurnWaves(uint32_t phase) {
   }
 }
 
+// Map cells (vi << 8 | ui) of a row in the order of the row walk: entry k
+// belongs to column right - k. Only bits 8 ... 15 of u and v pick a cell,
+// and the low 16 bits of a sum depend only on the low 16 bits of its terms,
+// so the walk runs in 16-bit lanes, which the compiler vectorises eight
+// columns at a time.
+void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
+  const FloorRowStart start = StartFloorRow(rayAngle, LandscapeWalk);
+  auto u = static_cast<uint16_t>(start.u);
+  auto v = static_cast<uint16_t>(start.v);
+  const auto du = static_cast<uint16_t>(start.du);
+  const auto dv = static_cast<uint16_t>(start.dv);
+  for (int32_t k = 0; k <= ClipWindow.right; ++k) {
+    cells[k] = static_cast<uint16_t>((v & 0xFF00) | (u >> 8));
+    u = static_cast<uint16_t>(u + du);
+    v = static_cast<uint16_t>(v + dv);
+  }
+}
+
 // Casts the ray of screen row y over its columns, from the right edge to
-// column 0, given each column's map cell (vi << 8 | ui): a surface point
+// column 0, given the map cells in walk order: a surface point
 // that rises above its column's top paints the column up to it.
-void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
+void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
   const uint8_t* const colourMap = ColourMap;
   const uint8_t* const shade = ShadeTable;
   int32_t* const columnTop = ColumnTop;
-  for (int32_t x = ClipWindow.right; x >= 0; --x) {
-    const uint32_t cell = cells[x];
+  const int32_t right = ClipWindow.right;
+  for (int32_t x = right; x >= 0; --x) {
+    const uint32_t cell = walkCells[right - x];
     const uint32_t waves = PhasedWaves[cell & 255] + PhasedWaves[cell >> 8];
     const int32_t top = y + heightScale[waves & 255];
     if (top >= columnTop[x]) continue;
@@ -86,12 +105,8 @@ void DrawWaveLandscape(int32_t t) {
 
   TurnWaves(view.phase);
   ForEachFloorRow(LandscapeWalk, [](int32_t y, int32_t rayAngle) {
-    // The row's map cells first, in a loop without table reads that the
-    // compiler vectorises, then the column steps.
     uint16_t cells[ScreenWidth];
-    WalkFloorRow(rayAngle, LandscapeWalk, [&cells](int32_t x, uint32_t u, uint32_t v) {
-      cells[x] = static_cast<uint16_t>((v & 0xFF00) | ((u >> 8) & 0xFF));
-    });
+    MapCellsOfRow(rayAngle, cells);
     CastLandscapeRow(y, rayAngle, cells);
   });
 }
