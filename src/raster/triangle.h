@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -23,7 +24,7 @@
 enum class InterpolationRule { Exact, Reciprocal };
 
 struct TriangleSetup {
-  int32_t topVertex = 0;     // smallest screenY
+  int32_t topVertex = 0;  // smallest screenY
   int32_t middleVertex = 0;
   int32_t bottomVertex = 0;  // largest screenY
   bool longOnLeft = false;   // the top-to-bottom edge bounds the triangle on the left
@@ -40,11 +41,11 @@ struct AttributePair {
 
 using ScreenPoints = std::array<int32_t, 3>;
 
-// Whole part (floor) and byte (whole part mod 256) of a 16.16 value.
+// Whole part (floor) of a 16.16 value.
 inline int32_t WholePart(int32_t value) { return value >> 16; }
-inline uint32_t ByteOf(int32_t value) { return static_cast<uint32_t>(value >> 16) & 0xFF; }
 
-// 256 * byte(q) + byte(p), for one value or for lanes of unsigned values.
+// 256 * byte(q) + byte(p), the byte of a 16.16 value being its whole part mod
+// 256; for one value or for lanes of unsigned values.
 template <typename Bits>
 Bits PackedBytes(Bits p, Bits q) {
   return ((q >> 8) & 0xFF00) | ((p >> 16) & 0xFF);
@@ -81,10 +82,10 @@ struct TrianglePlan {
   };
   TriangleSetup setup;
   int32_t bottomY, middleY, topY;
-  int32_t bottomX, longSlope;    // long edge, from the bottom vertex
-  int32_t lowerSlope;            // bottom to middle vertex, from the bottom vertex
-  int32_t middleX, upperSlope;   // middle to top vertex, from the middle vertex
-  int32_t count;                 // |width of the middle row| >= 1
+  int32_t bottomX, longSlope;   // long edge, from the bottom vertex
+  int32_t lowerSlope;           // bottom to middle vertex, from the bottom vertex
+  int32_t middleX, upperSlope;  // middle to top vertex, from the middle vertex
+  int32_t count;                // |width of the middle row| >= 1
   std::array<Pair, MaxAttributePairs> pairs;
 
   int32_t RowsUp(int32_t y) const { return Sub32(bottomY, y); }
@@ -214,9 +215,8 @@ bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
   plan.lowerSlope = plan.bottomY > plan.middleY
                         ? Div32(Sub32(screenX[m], screenX[b]), Sub32(plan.bottomY, plan.middleY))
                         : 0;
-  plan.upperSlope = plan.middleY > plan.topY
-                        ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY))
-                        : 0;
+  plan.upperSlope =
+      plan.middleY > plan.topY ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY)) : 0;
 
   const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
   int32_t width;
@@ -328,8 +328,9 @@ inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pa
     if (span.xl == span.xl0) return base;
     return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, span.xl - span.xl0));
   }
-  const uint16_t end = span.xr == span.xr0 ? static_cast<uint16_t>(entries[span.Last()])
-                                           : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
+  const uint16_t end = span.xr == span.xr0
+                           ? static_cast<uint16_t>(entries[span.Last()])
+                           : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
   return static_cast<uint16_t>(base - end);
 }
 
@@ -341,7 +342,8 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
   const ptrdiff_t pixels = last + 1;
   uint8_t* const rowEnd = row + pixels;
   const std::array<const uint32_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
-  for (ptrdiff_t i = -pixels; i != 0; ++i) rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
+  for (ptrdiff_t i = -pixels; i != 0; ++i)
+    rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
 }
 
 }  // namespace triangle_detail
@@ -381,9 +383,11 @@ void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
       tables.FillTo(span.Last());
       std::array<uint16_t, PairCount> starts;
       for (size_t k = 0; k < PairCount; ++k) {
-        starts[k] = SpanStart(plan, plan.pairs[k], PackOffset(longP[k].value, longQ[k].value), tables.Entries(k), span);
+        starts[k] = SpanStart(plan, plan.pairs[k], PackOffset(longP[k].value, longQ[k].value),
+                              tables.Entries(k), span);
       }
-      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel, std::make_index_sequence<PairCount>());
+      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel,
+               std::make_index_sequence<PairCount>());
     }
     left.StepUp();
     right.StepUp();

@@ -24,9 +24,7 @@ struct RandomTriangle {
 int32_t Floor16(int32_t value) { return value >> 16; }
 int32_t Byte16(int32_t value) { return (value >> 16) & 0xFF; }
 
-int32_t Step(int32_t dp, int32_t dq, int32_t k) {
-  return 256 * Byte16(Mul32(k, dq)) + Byte16(Mul32(k, dp));
-}
+int32_t Step(int32_t dp, int32_t dq, int32_t k) { return 256 * Byte16(Mul32(k, dq)) + Byte16(Mul32(k, dp)); }
 
 // The offsets of every pixel of the triangle, straight from the definitions;
 // `plot` receives (x, y, offsets).
@@ -78,15 +76,16 @@ void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCo
   const auto right = [&](int32_t y) { return longOnLeft ? shortValue(y) : longValue(X, y); };
 
   const bool middleInside = window.top <= Y[m] && Y[m] <= window.bottom;
-  const int32_t width = middleInside ? Floor16(right(Y[m])) - Floor16(left(Y[m]))
-                                     : Floor16(Sub32(X[m], longValue(X, Y[m])));
+  const int32_t width =
+      middleInside ? Floor16(right(Y[m])) - Floor16(left(Y[m])) : Floor16(Sub32(X[m], longValue(X, Y[m])));
   if (width == 0) return;
   const int32_t count = width < 0 ? -width : width;
   const auto gradient = [&](const std::array<int32_t, 3>& a) {
     const int32_t along = longValue(a, Y[m]);
     if (exact) return Div32(Sub32(a[m], along), count);
     const int32_t r = Div32(65536, count);
-    return middleInside ? Mul32(Floor16(Sub32(a[m], along)), r) : Mul32(Floor16(Sub32(along, a[m])), Neg32(r));
+    return middleInside ? Mul32(Floor16(Sub32(a[m], along)), r)
+                        : Mul32(Floor16(Sub32(along, a[m])), Neg32(r));
   };
   std::array<int32_t, 2> dp{}, dq{};
   for (int i = 0; i < pairCount; ++i) {
@@ -102,7 +101,8 @@ void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCo
       const int32_t i = x - xl;
       std::array<uint16_t, 2> offsets{};
       for (int k = 0; k < pairCount; ++k) {
-        const int32_t base = 256 * Byte16(longValue(tri.pairs[k].q, y)) + Byte16(longValue(tri.pairs[k].p, y));
+        const int32_t base =
+            256 * Byte16(longValue(tri.pairs[k].q, y)) + Byte16(longValue(tri.pairs[k].p, y));
         const int32_t offset = longOnLeft ? base + Step(dp[k], dq[k], xl - xl0) + Step(dp[k], dq[k], i)
                                           : base - Step(dp[k], dq[k], count + 1 - (xr0 - xl)) +
                                                 Step(dp[k], dq[k], count + 1 - i);
@@ -146,8 +146,12 @@ class TriangleMaker {
   }
 
  private:
-  int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
-  int32_t Pick(std::initializer_list<int32_t> values) { return values.begin()[Uniform(0, int32_t(values.size()) - 1)]; }
+  int32_t Uniform(int32_t low, int32_t high) {
+    return std::uniform_int_distribution<int32_t>(low, high)(random_);
+  }
+  int32_t Pick(std::initializer_list<int32_t> values) {
+    return values.begin()[Uniform(0, int32_t(values.size()) - 1)];
+  }
   static void Swap(RandomTriangle& tri, int i, int j) {
     std::swap(tri.x[i], tri.x[j]);
     std::swap(tri.y[i], tri.y[j]);
@@ -173,7 +177,8 @@ class FillReferenceTest : public RasterFixture, public testing::WithParamInterfa
   static void Fill(const RandomTriangle& tri, InterpolationRule rule, int pairCount, int channel) {
     const int shift = 8 * (channel % 2);
     if (pairCount == 1) {
-      FillTriangle<1>(tri.x, tri.y, rule, {tri.pairs[0]}, [shift](uint16_t o) { return uint8_t(o >> shift); });
+      FillTriangle<1>(tri.x, tri.y, rule, {tri.pairs[0]},
+                      [shift](uint16_t o) { return uint8_t(o >> shift); });
     } else {
       FillTriangle<2>(tri.x, tri.y, rule, tri.pairs, [shift, channel](uint16_t o0, uint16_t o1) {
         return uint8_t((channel < 2 ? o0 : o1) >> shift);
@@ -211,9 +216,8 @@ TEST_P(FillReferenceTest, RandomTrianglesMatchTheDefinitionsPixelForPixel) {
 // reciprocal of such a height is a plain division like any other.
 TEST_P(FillReferenceTest, HeightsThatWrapMatchTheDefinitions) {
   const ReferenceCase& c = GetParam();
-  const std::array<std::array<int32_t, 3>, 3> rows = {{{-2000000000, 50, 2000000000},
-                                                       {100, -2147483647 - 1, 2147483647},
-                                                       {-1500000000, 1500000000, 120}}};
+  const std::array<std::array<int32_t, 3>, 3> rows = {
+      {{-2000000000, 50, 2000000000}, {100, -2147483647 - 1, 2147483647}, {-1500000000, 1500000000, 120}}};
   TriangleMaker maker;
   for (const auto& y : rows) {
     for (int n = 0; n < 50; ++n) {
@@ -224,7 +228,8 @@ TEST_P(FillReferenceTest, HeightsThatWrapMatchTheDefinitions) {
         std::vector<uint8_t> expected = Blank();
         ReferenceFill(tri, c.rule, c.pairCount, ClipWindow,
                       [&](int32_t x, int32_t row, const std::array<uint16_t, 2>& offsets) {
-                        expected[ScreenWidth * row + x] = uint8_t(offsets[channel / 2] >> (8 * (channel % 2)));
+                        expected[ScreenWidth * row + x] =
+                            uint8_t(offsets[channel / 2] >> (8 * (channel % 2)));
                       });
         std::memset(BackBuffer, Background, FrameBytes);
         Fill(tri, c.rule, c.pairCount, channel);
@@ -238,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, FillReferenceTest,
                          testing::Values(ReferenceCase{"ExactOnePair", InterpolationRule::Exact, 1},
                                          ReferenceCase{"ExactTwoPairs", InterpolationRule::Exact, 2},
                                          ReferenceCase{"ReciprocalOnePair", InterpolationRule::Reciprocal, 1},
-                                         ReferenceCase{"ReciprocalTwoPairs", InterpolationRule::Reciprocal, 2}),
+                                         ReferenceCase{"ReciprocalTwoPairs", InterpolationRule::Reciprocal,
+                                                       2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
