@@ -35,21 +35,40 @@ int32_t GlassOffset(int32_t t, int32_t y) {
   return (Sine(Shl32(Add32(t, y), 2)) + Cosine(Shl32(Sub32(y, t), 1))) >> 5;
 }
 
-// Draws the w pixels of one band row from `pixel` on: pixel k shows
-// texture column (k * step >> 8) & 255; cells of texture value 0 are left
-// alone, the others get mix[colourOf(texture, relief) << 8 | shade of relief].
+constexpr int32_t MaxBandWidth = 256;  // a row is 132 ... 251 pixels wide
+
+// pixels[i] = colours[i] where textureValues[i] is nonzero; transparent
+// pixels keep what the buffer holds.
+void WriteOpaquePixels(uint8_t* pixels, const uint8_t* textureValues, const uint8_t* colours,
+                       int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t keep = textureValues[i] == 0 ? 0xFF : 0;
+    pixels[i] = static_cast<uint8_t>((pixels[i] & keep) | (colours[i] & ~keep));
+  }
+}
+
+// Draws pixels firstPixel ... endPixel - 1 of one band row from `pixel` on:
+// pixel k shows texture column (k * step >> 8) & 255; cells of texture value
+// 0 are left alone, the others get
+// mix[colourOf(texture, relief) << 8 | shade of relief]. The whole row is
+// read before any of it is written. Kept out of line, so that its loops
+// have the registers to themselves.
 template <typename CellColour>
-void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel, uint32_t step,
+[[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel, uint32_t step,
                  const uint8_t* texture, const uint8_t* relief, const uint8_t* shades,
                  const uint8_t* mix, CellColour colourOf) {
+  alignas(16) uint8_t textureValues[MaxBandWidth];
+  alignas(16) uint8_t colours[MaxBandWidth];
+  const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
   uint32_t accumulator = firstPixel * step;
-  for (uint32_t k = firstPixel; k < endPixel; ++k, ++pixel, accumulator += step) {
+  for (int32_t i = 0; i < count; ++i, accumulator += step) {
     const uint32_t u = (accumulator >> 8) & (TextureColumns - 1);
     const uint32_t textureValue = texture[u];
-    if (textureValue == 0) continue;
     const uint32_t reliefValue = relief[u];
-    *pixel = mix[colourOf(textureValue, reliefValue) << 8 | shades[reliefValue]];
+    textureValues[i] = static_cast<uint8_t>(textureValue);
+    colours[i] = mix[colourOf(textureValue, reliefValue) << 8 | shades[reliefValue]];
   }
+  WriteOpaquePixels(pixel, textureValues, colours, count);
 }
 
 // Draws the 200 rows of a band. offsetOf(y) swings row y sideways;
