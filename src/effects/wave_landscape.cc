@@ -45,9 +45,24 @@ void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
   }
 }
 
+// The colour that each column's top row ColumnTop[x] ends with. A farther
+// point that rises above a column paints the column's top row again, so a
+// rising point paints its column from the old top up to the row below its
+// own and leaves its own row to the next rising point or to PaintColumnTops:
+// one pixel fewer per rise.
+uint8_t TopColour[ScreenWidth];
+
+// Paints `rows` pixels of colour, from `pixel` upward.
+inline void PaintRun(uint8_t* pixel, int32_t rows, uint8_t colour) {
+  do {
+    *pixel = colour;
+    pixel -= ScreenWidth;
+  } while (--rows != 0);
+}
+
 // Casts the ray of screen row y over its columns, from the right edge to
-// column 0, given the map cells in walk order: a surface point
-// that rises above its column's top paints the column up to it.
+// column 0, given the map cells in walk order: a surface point that rises
+// above its column's top paints the column up to it.
 void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
@@ -59,12 +74,20 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
     const uint32_t cell = walkCells[right - x];
     const uint32_t waves = PhasedWaves[cell & 255] + PhasedWaves[cell >> 8];
     const int32_t top = y + heightScale[waves & 255];
-    if (top >= columnTop[x]) continue;
+    const int32_t oldTop = columnTop[x];
+    if (top >= oldTop) continue;
     const uint32_t lit = shade[(colourMap[cell] << 8) + (waves >> ShadeShift)];
     const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
-    uint8_t* pixel = RowTable[columnTop[x]] + x;
-    for (int32_t row = columnTop[x]; row >= top; --row, pixel -= ScreenWidth) *pixel = final;
+    PaintRun(RowTable[oldTop] + x, oldTop - top, final);
+    TopColour[x] = final;
     columnTop[x] = top;
+  }
+}
+
+// Ends the frame's columns: each column that rose gets its top row.
+void PaintColumnTops() {
+  for (int32_t x = 0; x < ClipWindow.width; ++x) {
+    if (ColumnTop[x] < ClipWindow.bottom) RowTable[ColumnTop[x]][x] = TopColour[x];
   }
 }
 
@@ -109,4 +132,5 @@ void DrawWaveLandscape(int32_t t) {
     MapCellsOfRow(rayAngle, cells);
     CastLandscapeRow(y, rayAngle, cells);
   });
+  PaintColumnTops();
 }
