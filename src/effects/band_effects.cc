@@ -54,9 +54,10 @@ void WriteOpaquePixels(uint8_t* pixels, const uint8_t* textureValues, const uint
 // read before any of it is written. Kept out of line, so that its loops
 // have the registers to themselves.
 template <typename CellColour>
-[[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel, uint32_t step,
-                 const uint8_t* texture, const uint8_t* relief, const uint8_t* shades,
-                 const uint8_t* mix, CellColour colourOf) {
+[[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel,
+                                   uint32_t step, const uint8_t* texture, const uint8_t* relief,
+                                   const uint8_t* shades, const uint8_t* mix,
+                                   CellColour colourOf) {
   alignas(16) uint8_t textureValues[MaxBandWidth];
   alignas(16) uint8_t colours[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);

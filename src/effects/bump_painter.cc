@@ -26,19 +26,33 @@ uint16_t CellOf16(uint32_t row, uint32_t column) {
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
-// One spotlight's light-map cells for a strip of pixels of screen row k:
-// the spot starts at map row `spotRow` and column `spotColumn`, and each
-// pixel's slope pushes it by twice the height differences. The arithmetic
-// is 16-bit (the pushed row and column stay within -1,000 ... 1,000), so a
-// cell's high byte is nonzero exactly when it lies outside the map; such a
-// cell is then any valid one and its mask is 0, else 0xFF.
-void SpotCells(int32_t spotRow, int32_t spotColumn, const int16_t* pushRows,
-               const int16_t* pushColumns, uint16_t* cells, uint8_t* insideMasks) {
-  for (int32_t i = 0; i < StripWidth; ++i) {
-    const uint16_t w = static_cast<uint16_t>(spotRow + i - pushRows[i]);
-    const uint16_t c = static_cast<uint16_t>(spotColumn - pushColumns[i]);
-    cells[i] = static_cast<uint16_t>(w << 8 | (c & MapMask));
-    insideMasks[i] = ((w | c) & 0xFF00) == 0 ? 0xFF : 0;
+// The light-map cells of both spotlights for a strip of pixels of screen
+// row k, from the strip's heights on: light 1 starts at map row `spotRow`
+// and column `spotColumn` (for the strip's first pixel), light 2 as far
+// from light 1 as `gapRow` and `gapColumn` say, and each pixel's slope
+// pushes both by twice the height differences. The arithmetic is 16-bit (the
+// pushed row and column stay within -1,000 ... 1,000), so a cell's high
+// byte is nonzero exactly when it lies outside the map; such a cell is then
+// any valid one and its mask is 0, else 0xFF.
+void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, int32_t gapRow,
+                   int32_t gapColumn, uint16_t* cells1, uint8_t* inside1, uint16_t* cells2,
+                   uint8_t* inside2) {
+  uint16_t row = static_cast<uint16_t>(spotRow);
+  const uint16_t column = static_cast<uint16_t>(spotColumn);
+  for (int32_t i = 0; i < StripWidth; ++i, ++row) {
+    // The height rows follow each other without gaps: at column 319 the
+    // right neighbour is the first pixel of the next row.
+    const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
+    const uint16_t pushColumn =
+        static_cast<uint16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
+    const uint16_t w1 = static_cast<uint16_t>(row - pushRow);
+    const uint16_t c1 = static_cast<uint16_t>(column - pushColumn);
+    const uint16_t w2 = static_cast<uint16_t>(w1 + gapRow);
+    const uint16_t c2 = static_cast<uint16_t>(c1 + gapColumn);
+    cells1[i] = static_cast<uint16_t>(w1 << 8 | (c1 & MapMask));
+    cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
+    inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFF : 0;
+    inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFF : 0;
   }
 }
 
@@ -186,17 +200,10 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
   for (int32_t stripStart = 0; stripStart < ScreenWidth; stripStart += StripWidth) {
     for (int32_t k = 1; k < ShadedRows; ++k) {
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
-      int16_t pushRows[StripWidth], pushColumns[StripWidth];
-      for (int32_t i = 0; i < StripWidth; ++i) {
-        // The height rows follow each other without gaps: at column 319 the
-        // right neighbour is the first pixel of the next row.
-        pushRows[i] = static_cast<int16_t>(2 * (heights[i + 1] - heights[i]));
-        pushColumns[i] = static_cast<int16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
-      }
       uint16_t cell1[StripWidth], cell2[StripWidth];
       uint8_t inside1[StripWidth], inside2[StripWidth];
-      SpotCells(row1 + stripStart, column1 + k, pushRows, pushColumns, cell1, inside1);
-      SpotCells(row2 + stripStart, column2 + k, pushRows, pushColumns, cell2, inside2);
+      SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1, cell1,
+                    inside1, cell2, inside2);
       uint8_t sample1[StripWidth], sample2[StripWidth];
       GatherBytes(lightMap, cell1, sample1, StripWidth);
       GatherBytes(lightMap, cell2, sample2, StripWidth);
