@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
 
@@ -47,17 +49,49 @@ void SlideLightMap(const uint8_t* lightMap, int32_t t) {
   }
 }
 
-// Shades a row of the floor from the map cells of its pixels, in the walk's
+// The map cell (v >> 16 & 255) << 8 | (u >> 16 & 255) of every pixel of a
+// row, in the walk's order: cells[k] belongs to screen column
+// ScreenWidth - 1 - k. Eight steps at a time in SSE2 lanes: an arithmetic
+// shift by 16 keeps each coordinate's upper half exact through the signed
+// pack to 16 bits, whose low byte is the map index.
+void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
+  const __m128i step4u = _mm_set1_epi32(static_cast<int32_t>(start.du * 4));
+  const __m128i step4v = _mm_set1_epi32(static_cast<int32_t>(start.dv * 4));
+  auto firstFour = [](uint32_t origin, uint32_t step) {
+    return _mm_set_epi32(static_cast<int32_t>(origin + 3 * step),
+                         static_cast<int32_t>(origin + 2 * step),
+                         static_cast<int32_t>(origin + step), static_cast<int32_t>(origin));
+  };
+  __m128i u0 = firstFour(start.u, start.du);
+  __m128i v0 = firstFour(start.v, start.dv);
+  __m128i u1 = _mm_add_epi32(u0, step4u);
+  __m128i v1 = _mm_add_epi32(v0, step4v);
+  const __m128i step8u = _mm_add_epi32(step4u, step4u);
+  const __m128i step8v = _mm_add_epi32(step4v, step4v);
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  for (int32_t k = 0; k < ScreenWidth; k += 8) {
+    const __m128i column = _mm_packs_epi32(_mm_srai_epi32(u0, 16), _mm_srai_epi32(u1, 16));
+    const __m128i row = _mm_packs_epi32(_mm_srai_epi32(v0, 16), _mm_srai_epi32(v1, 16));
+    const __m128i cell = _mm_or_si128(_mm_slli_epi16(row, 8), _mm_and_si128(column, lowBytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), cell);
+    u0 = _mm_add_epi32(u0, step8u);
+    u1 = _mm_add_epi32(u1, step8u);
+    v0 = _mm_add_epi32(v0, step8v);
+    v1 = _mm_add_epi32(v1, step8v);
+  }
+}
+
+// Shades a row of the floor from the map cells of its pixels in the walk's
 // order (right to left); returns the light of the row's last pixel.
 uint8_t ShadeFloorRow(const uint16_t* cells, uint8_t* row, uint8_t prevLight) {
   const uint8_t* const colourMap = ColourMap;
   const uint8_t* const shade = ShadeTable;
-  for (int32_t x = ClipWindow.right; x >= 0; --x) {
-    const uint32_t cell = cells[x];
+  for (int32_t k = 0; k < ScreenWidth; ++k) {
+    const uint32_t cell = cells[k];
     const uint8_t light = SlidLightMap[BentLightCell[cell]];
     const uint32_t level = (light + prevLight) >> 1;
     prevLight = light;
-    row[x] = shade[(colourMap[cell] << 8) | level];
+    row[ScreenWidth - 1 - k] = shade[(colourMap[cell] << 8) | level];
   }
   return prevLight;
 }
@@ -101,12 +135,9 @@ void DrawBumpFloor(int32_t t) {
   SlideLightMap(LightMap, t);
   uint8_t prevLight = PrevLight;
   ForEachFloorRow(BumpFloorWalk, [&prevLight](int32_t y, int32_t rayAngle) {
-    // The row's map cells first, in a loop without table reads that the
-    // compiler vectorises, then its pixels.
+    // The row's map cells first, in a vectorised pass, then its pixels.
     uint16_t cells[ScreenWidth];
-    WalkFloorRow(rayAngle, BumpFloorWalk, [&cells](int32_t x, uint32_t u, uint32_t v) {
-      cells[x] = static_cast<uint16_t>(((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF));
-    });
+    WalkRowCells(StartFloorRow(rayAngle, BumpFloorWalk), cells);
     prevLight = ShadeFloorRow(cells, RowTable[y], prevLight);
   });
   PrevLight = prevLight;
