@@ -55,6 +55,7 @@ void SlideLightMap(const uint8_t* lightMap, int32_t t) {
 // shift by 16 keeps each coordinate's upper half exact through the signed
 // pack to 16 bits, whose low byte is the map index.
 void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
+  static_assert(ScreenWidth % 8 == 0);
   const __m128i step4u = _mm_set1_epi32(static_cast<int32_t>(start.du * 4));
   const __m128i step4v = _mm_set1_epi32(static_cast<int32_t>(start.dv * 4));
   auto firstFour = [](uint32_t origin, uint32_t step) {
