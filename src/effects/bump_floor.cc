@@ -83,16 +83,22 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
 }
 
 // Shades a row of the floor from the map cells of its pixels in the walk's
-// order (right to left); returns the light of the row's last pixel.
+// order (right to left); returns the light of the row's last pixel. Eight
+// pixels are assembled in a register, the first in the highest byte, and
+// stored at once.
 uint8_t ShadeFloorRow(const uint16_t* cells, uint8_t* row, uint8_t prevLight) {
   const uint8_t* const colourMap = ColourMap;
   const uint8_t* const shade = ShadeTable;
-  for (int32_t k = 0; k < ScreenWidth; ++k) {
-    const uint32_t cell = cells[k];
-    const uint8_t light = SlidLightMap[BentLightCell[cell]];
-    const uint32_t level = (light + prevLight) >> 1;
-    prevLight = light;
-    row[ScreenWidth - 1 - k] = shade[(colourMap[cell] << 8) | level];
+  for (int32_t k = 0; k < ScreenWidth; k += 8) {
+    uint64_t eight = 0;
+    for (int32_t step = k; step < k + 8; ++step) {
+      const uint32_t cell = cells[step];
+      const uint8_t light = SlidLightMap[BentLightCell[cell]];
+      const uint32_t level = (light + prevLight) >> 1;
+      prevLight = light;
+      eight = eight << 8 | shade[(colourMap[cell] << 8) | level];
+    }
+    std::memcpy(row + ScreenWidth - 8 - k, &eight, 8);
   }
   return prevLight;
 }
