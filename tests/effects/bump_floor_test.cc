@@ -7,25 +7,17 @@
 
 #include "display/frame_buffer.h"
 #include "display/texture_slots.h"
+#include "effects/effect_fixtures.h"
 #include "effects/ray_tables.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
+using effect_fixtures::NoiseMap;
+using effect_fixtures::Pixel;
+
 constexpr size_t MapBytes = 256 * 256;
 using Map = std::vector<uint8_t>;
-
-uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
-
-// A map of fixed pseudo-random bytes.
-Map NoiseMap(uint32_t seed) {
-  Map map(MapBytes);
-  for (uint8_t& cell : map) {
-    seed = seed * 1664525u + 1013904223u;
-    cell = static_cast<uint8_t>(seed >> 24);
-  }
-  return map;
-}
 
 class BumpFloorTest : public ::testing::Test {
  protected:

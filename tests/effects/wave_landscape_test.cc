@@ -8,10 +8,14 @@
 #include "display/frame_buffer.h"
 #include "display/texture_slots.h"
 #include "effects/bump_floor.h"
+#include "effects/effect_fixtures.h"
 #include "effects/ray_tables.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
+
+using effect_fixtures::NoiseMap;
+using effect_fixtures::Pixel;
 
 constexpr size_t TableBytes = 256 * 256;
 constexpr int32_t SkyWidth = 512;
@@ -19,17 +23,6 @@ constexpr int32_t SkyHeight = 128;
 constexpr uint8_t Untouched = 0xEE;
 
 using Bytes = std::vector<uint8_t>;
-
-uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
-
-Bytes NoiseMap(uint32_t seed) {
-  Bytes map(TableBytes);
-  for (uint8_t& cell : map) {
-    seed = seed * 1664525u + 1013904223u;
-    cell = static_cast<uint8_t>(seed >> 24);
-  }
-  return map;
-}
 
 // A sky picture whose every pixel is code(row, column).
 template <typename Code>

@@ -1,0 +1,25 @@
+// Small fixtures the effect tests share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "display/frame_buffer.h"
+
+namespace effect_fixtures {
+
+// A back buffer pixel, read through the row table as the effects write it.
+inline uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
+
+// `size` fixed pseudo-random bytes (a linear congruential sequence from `seed`).
+inline std::vector<uint8_t> NoiseMap(uint32_t seed, size_t size = 256 * 256) {
+  std::vector<uint8_t> map(size);
+  for (uint8_t& cell : map) {
+    seed = seed * 1664525u + 1013904223u;
+    cell = static_cast<uint8_t>(seed >> 24);
+  }
+  return map;
+}
+
+}  // namespace effect_fixtures
