@@ -1,6 +1,5 @@
 #include "effects/bump_painter.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -16,7 +15,7 @@ constexpr int32_t MapMask = MapSize - 1;
 constexpr int32_t MapBytes = MapSize * MapSize;
 constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row below
 constexpr int32_t StripWidth = 64;
-static_assert(ScreenWidth % StripWidth == 0);
+static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWidth % 16 == 0);
 
 // The map cell of a row and column known only modulo 65,536 (16-bit lanes
 // vectorise twice as wide as 32-bit ones); both wrap at 256.
@@ -59,8 +58,46 @@ void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, 
 // bytes[i] = table[cells[i]] for `count` entries. The table reads cannot be
 // vectorised; unrolled, they lose most of their loop overhead.
 void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, int32_t count) {
-#pragma GCC unroll 8
+#pragma GCC unroll 32
   for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
+}
+
+__m128i Load16Bytes(const uint8_t* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// Stores the shade table indices colour * 256 + light of 16 pixels.
+void Store16ShadeIndices(__m128i light, __m128i colour, uint16_t* shadeIndex) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndex), _mm_unpacklo_epi8(light, colour));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndex + 8), _mm_unpackhi_epi8(light, colour));
+}
+
+// The shade table indices of `count` pixels (a multiple of 16), the light
+// being the sum of both spotlights' samples, each kept only where its inside
+// mask is 0xFF; the bytes' saturating add limits it to 255.
+void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1, const uint8_t* sample2,
+                          const uint8_t* inside2, const uint8_t* colours, uint16_t* shadeIndex,
+                          int32_t count) {
+  for (int32_t i = 0; i < count; i += 16) {
+    const __m128i light =
+        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Bytes(inside1 + i)),
+                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Bytes(inside2 + i)));
+    Store16ShadeIndices(light, Load16Bytes(colours + i), shadeIndex + i);
+  }
+}
+
+// The shade table indices of `count` pixels (a multiple of 16), the light
+// level of pixel i being the mean, rounded down, of lights[i] and
+// lights[i + 1]: the rounded-up byte average less the bit it rounded up.
+void MeanLightShadeIndices(const uint8_t* lights, const uint8_t* colours, uint16_t* shadeIndex,
+                           int32_t count) {
+  const __m128i one = _mm_set1_epi8(1);
+  for (int32_t i = 0; i < count; i += 16) {
+    const __m128i before = Load16Bytes(lights + i), own = Load16Bytes(lights + i + 1);
+    const __m128i roundedUp = _mm_and_si128(_mm_xor_si128(before, own), one);
+    const __m128i level = _mm_sub_epi8(_mm_avg_epu8(before, own), roundedUp);
+    Store16ShadeIndices(level, Load16Bytes(colours + i), shadeIndex + i);
+  }
 }
 
 // The interference height field is made in tiles of 16 screen columns by 8
@@ -164,23 +201,23 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
     // 16-bit lanes; the whole row is read before any of it is shaded.
     const uint16_t lightRow = static_cast<uint16_t>(lightV + k);
     const uint16_t colourRow = static_cast<uint16_t>(colourV - k);
+    // The columns count in 16 bits too, so the lanes need no narrowing.
+    uint16_t lightColumn = static_cast<uint16_t>(lightU);
+    uint16_t colourColumn = static_cast<uint16_t>(colourU);
     uint16_t lightCells[ScreenWidth], colourCells[ScreenWidth];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
+    for (int32_t j = 0; j < ScreenWidth; ++j, ++lightColumn, --colourColumn) {
       // At j = 319 the right neighbour is the first pixel of the next row.
       const uint16_t dx = static_cast<uint16_t>(row[j + 1] - row[j]);
       const uint16_t dy = static_cast<uint16_t>(rowBelow[j] - row[j]);
-      lightCells[j] = CellOf16(lightRow - dy, lightU + j - dx);
-      colourCells[j] = CellOf16(colourRow + dy, colourU - j + dx);
+      lightCells[j] = CellOf16(lightRow - dy, lightColumn - dx);
+      colourCells[j] = CellOf16(colourRow + dy, colourColumn + dx);
     }
     lights[0] = lights[ScreenWidth];
     uint8_t colours[ScreenWidth];
     GatherBytes(lightMap, lightCells, lights + 1, ScreenWidth);
     GatherBytes(texture, colourCells, colours, ScreenWidth);
     uint16_t shadeIndex[ScreenWidth];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
-      const uint8_t level = static_cast<uint8_t>((lights[j] + lights[j + 1]) >> 1);
-      shadeIndex[j] = static_cast<uint16_t>(colours[j] << 8 | level);
-    }
+    MeanLightShadeIndices(lights, colours, shadeIndex, ScreenWidth);
     GatherBytes(shadeTable, shadeIndex, row, ScreenWidth);
   }
   ClearRow(ScreenHeight - 1);
@@ -210,10 +247,7 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
 
       const uint8_t* const colours = colourPicture + k * ScreenWidth + stripStart;
       uint16_t shadeIndex[StripWidth];
-      for (int32_t i = 0; i < StripWidth; ++i) {
-        const int32_t light = (sample1[i] & inside1[i]) + (sample2[i] & inside2[i]);
-        shadeIndex[i] = static_cast<uint16_t>(colours[i] << 8 | std::min(light, 255));
-      }
+      SpotPairShadeIndices(sample1, inside1, sample2, inside2, colours, shadeIndex, StripWidth);
       GatherBytes(shadeTable, shadeIndex, RowTable[k] + stripStart, StripWidth);
     }
   }
