@@ -32,10 +32,11 @@ void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 // pushes both by twice the height differences. The arithmetic is 16-bit (the
 // pushed row and column stay within -1,000 ... 1,000), so a cell's high
 // byte is nonzero exactly when it lies outside the map; such a cell is then
-// any valid one and its mask is 0, else 0xFF.
+// any valid one and its mask is 0, else 0xFFFF (16-bit masks are the
+// cheapest to make from 16-bit lanes).
 void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, int32_t gapRow,
-                   int32_t gapColumn, uint16_t* cells1, uint8_t* inside1, uint16_t* cells2,
-                   uint8_t* inside2) {
+                   int32_t gapColumn, uint16_t* cells1, uint16_t* inside1, uint16_t* cells2,
+                   uint16_t* inside2) {
   uint16_t row = static_cast<uint16_t>(spotRow);
   const uint16_t column = static_cast<uint16_t>(spotColumn);
   for (int32_t i = 0; i < StripWidth; ++i, ++row) {
@@ -50,8 +51,8 @@ void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, 
     const uint16_t c2 = static_cast<uint16_t>(c1 + gapColumn);
     cells1[i] = static_cast<uint16_t>(w1 << 8 | (c1 & MapMask));
     cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
-    inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFF : 0;
-    inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFF : 0;
+    inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFFFF : 0;
+    inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFFFF : 0;
   }
 }
 
@@ -66,6 +67,14 @@ __m128i Load16Bytes(const uint8_t* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
+// 16 masks of 0 or 0xFFFF narrowed to bytes of 0 or 0xFF.
+__m128i Load16Masks(const uint16_t* masks) {
+  const auto load8 = [](const uint16_t* eight) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(eight));
+  };
+  return _mm_packs_epi16(load8(masks), load8(masks + 8));
+}
+
 // Stores the shade table indices colour * 256 + light of 16 pixels.
 void Store16ShadeIndices(__m128i light, __m128i colour, uint16_t* shadeIndex) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndex), _mm_unpacklo_epi8(light, colour));
@@ -75,13 +84,13 @@ void Store16ShadeIndices(__m128i light, __m128i colour, uint16_t* shadeIndex) {
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
 // mask is 0xFF; the bytes' saturating add limits it to 255.
-void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1, const uint8_t* sample2,
-                          const uint8_t* inside2, const uint8_t* colours, uint16_t* shadeIndex,
-                          int32_t count) {
+void SpotPairShadeIndices(const uint8_t* sample1, const uint16_t* inside1,
+                          const uint8_t* sample2, const uint16_t* inside2,
+                          const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
   for (int32_t i = 0; i < count; i += 16) {
     const __m128i light =
-        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Bytes(inside1 + i)),
-                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Bytes(inside2 + i)));
+        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Masks(inside1 + i)),
+                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Masks(inside2 + i)));
     Store16ShadeIndices(light, Load16Bytes(colours + i), shadeIndex + i);
   }
 }
@@ -238,7 +247,7 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
     for (int32_t k = 1; k < ShadedRows; ++k) {
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
       uint16_t cell1[StripWidth], cell2[StripWidth];
-      uint8_t inside1[StripWidth], inside2[StripWidth];
+      uint16_t inside1[StripWidth], inside2[StripWidth];
       SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1, cell1,
                     inside1, cell2, inside2);
       uint8_t sample1[StripWidth], sample2[StripWidth];
