@@ -17,11 +17,9 @@ constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row bel
 constexpr int32_t StripWidth = 64;
 static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWidth % 16 == 0);
 
-// The map cell of a row and column known only modulo 65,536 (16-bit lanes
-// vectorise twice as wide as 32-bit ones); both wrap at 256.
-uint16_t CellOf16(uint32_t row, uint32_t column) {
-  return static_cast<uint16_t>(row << 8 | (column & MapMask));
-}
+// The map cell of a row and column, both wrapped at 256 (8-bit lanes
+// vectorise widest).
+uint16_t CellOf(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row << 8 | column); }
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
@@ -207,19 +205,21 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
     uint8_t* const row = RowTable[k];
     const uint8_t* const rowBelow = RowTable[k + 1];
     // Where each pixel of the row samples the light map and the texture, in
-    // 16-bit lanes; the whole row is read before any of it is shaded.
-    const uint16_t lightRow = static_cast<uint16_t>(lightV + k);
-    const uint16_t colourRow = static_cast<uint16_t>(colourV - k);
-    // The columns count in 16 bits too, so the lanes need no narrowing.
-    uint16_t lightColumn = static_cast<uint16_t>(lightU);
-    uint16_t colourColumn = static_cast<uint16_t>(colourU);
+    // 8-bit lanes, as the maps wrap at 256; the whole row is read before any
+    // of it is shaded.
+    const uint8_t lightRow = static_cast<uint8_t>(lightV + k);
+    const uint8_t colourRow = static_cast<uint8_t>(colourV - k);
+    uint8_t lightColumn = static_cast<uint8_t>(lightU);
+    uint8_t colourColumn = static_cast<uint8_t>(colourU);
     uint16_t lightCells[ScreenWidth], colourCells[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j, ++lightColumn, --colourColumn) {
       // At j = 319 the right neighbour is the first pixel of the next row.
-      const uint16_t dx = static_cast<uint16_t>(row[j + 1] - row[j]);
-      const uint16_t dy = static_cast<uint16_t>(rowBelow[j] - row[j]);
-      lightCells[j] = CellOf16(lightRow - dy, lightColumn - dx);
-      colourCells[j] = CellOf16(colourRow + dy, colourColumn + dx);
+      const uint8_t dx = static_cast<uint8_t>(row[j + 1] - row[j]);
+      const uint8_t dy = static_cast<uint8_t>(rowBelow[j] - row[j]);
+      lightCells[j] = CellOf(static_cast<uint8_t>(lightRow - dy),
+                             static_cast<uint8_t>(lightColumn - dx));
+      colourCells[j] = CellOf(static_cast<uint8_t>(colourRow + dy),
+                              static_cast<uint8_t>(colourColumn + dx));
     }
     lights[0] = lights[ScreenWidth];
     uint8_t colours[ScreenWidth];
