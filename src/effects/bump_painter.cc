@@ -17,9 +17,6 @@ constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row bel
 constexpr int32_t StripWidth = 64;
 static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWidth % 16 == 0);
 
-// The map cell of a row and column, both wrapped at 256 (8-bit lanes
-// vectorise widest).
-uint16_t CellOf(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row << 8 | column); }
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
@@ -73,10 +70,11 @@ __m128i Load16Masks(const uint16_t* masks) {
   return _mm_packs_epi16(load8(masks), load8(masks + 8));
 }
 
-// Stores the shade table indices colour * 256 + light of 16 pixels.
-void Store16ShadeIndices(__m128i light, __m128i colour, uint16_t* shadeIndex) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndex), _mm_unpacklo_epi8(light, colour));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndex + 8), _mm_unpackhi_epi8(light, colour));
+// Stores the cells row * 256 + column of 16 entries of a 256 by 256 table,
+// from their rows and columns as bytes.
+void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_unpacklo_epi8(columns, rows));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 8), _mm_unpackhi_epi8(columns, rows));
 }
 
 // The shade table indices of `count` pixels (a multiple of 16), the light
@@ -89,7 +87,7 @@ void SpotPairShadeIndices(const uint8_t* sample1, const uint16_t* inside1,
     const __m128i light =
         _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Masks(inside1 + i)),
                       _mm_and_si128(Load16Bytes(sample2 + i), Load16Masks(inside2 + i)));
-    Store16ShadeIndices(light, Load16Bytes(colours + i), shadeIndex + i);
+    Store16Cells(Load16Bytes(colours + i), light, shadeIndex + i);
   }
 }
 
@@ -103,7 +101,32 @@ void MeanLightShadeIndices(const uint8_t* lights, const uint8_t* colours, uint16
     const __m128i before = Load16Bytes(lights + i), own = Load16Bytes(lights + i + 1);
     const __m128i roundedUp = _mm_and_si128(_mm_xor_si128(before, own), one);
     const __m128i level = _mm_sub_epi8(_mm_avg_epu8(before, own), roundedUp);
-    Store16ShadeIndices(level, Load16Bytes(colours + i), shadeIndex + i);
+    Store16Cells(Load16Bytes(colours + i), level, shadeIndex + i);
+  }
+}
+
+// Where each pixel of a back buffer row of heights samples the light map and
+// the texture: the light map at row `lightRow` and column `lightColumn` plus
+// one per pixel, the texture at `colourRow` and `colourColumn` less one per
+// pixel, both pushed by the slope. The maps wrap at 256, so all is bytes.
+void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t lightRow,
+                       uint8_t lightColumn, uint8_t colourRow, uint8_t colourColumn,
+                       uint16_t* lightCells, uint16_t* colourCells) {
+  const __m128i steps = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i sixteen = _mm_set1_epi8(16);
+  const __m128i lightRows = _mm_set1_epi8(static_cast<char>(lightRow));
+  const __m128i colourRows = _mm_set1_epi8(static_cast<char>(colourRow));
+  __m128i lightColumns = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(lightColumn)), steps);
+  __m128i colourColumns = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(colourColumn)), steps);
+  for (int32_t j = 0; j < ScreenWidth; j += 16) {
+    // At column 319 the right neighbour is the first pixel of the next row.
+    const __m128i height = Load16Bytes(row + j);
+    const __m128i dx = _mm_sub_epi8(Load16Bytes(row + j + 1), height);
+    const __m128i dy = _mm_sub_epi8(Load16Bytes(rowBelow + j), height);
+    Store16Cells(_mm_sub_epi8(lightRows, dy), _mm_sub_epi8(lightColumns, dx), lightCells + j);
+    Store16Cells(_mm_add_epi8(colourRows, dy), _mm_add_epi8(colourColumns, dx), colourCells + j);
+    lightColumns = _mm_add_epi8(lightColumns, sixteen);
+    colourColumns = _mm_sub_epi8(colourColumns, sixteen);
   }
 }
 
@@ -204,23 +227,11 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
   for (int32_t k = 0; k < ShadedRows; ++k) {
     uint8_t* const row = RowTable[k];
     const uint8_t* const rowBelow = RowTable[k + 1];
-    // Where each pixel of the row samples the light map and the texture, in
-    // 8-bit lanes, as the maps wrap at 256; the whole row is read before any
-    // of it is shaded.
-    const uint8_t lightRow = static_cast<uint8_t>(lightV + k);
-    const uint8_t colourRow = static_cast<uint8_t>(colourV - k);
-    uint8_t lightColumn = static_cast<uint8_t>(lightU);
-    uint8_t colourColumn = static_cast<uint8_t>(colourU);
+    // The whole row is read before any of it is shaded.
     uint16_t lightCells[ScreenWidth], colourCells[ScreenWidth];
-    for (int32_t j = 0; j < ScreenWidth; ++j, ++lightColumn, --colourColumn) {
-      // At j = 319 the right neighbour is the first pixel of the next row.
-      const uint8_t dx = static_cast<uint8_t>(row[j + 1] - row[j]);
-      const uint8_t dy = static_cast<uint8_t>(rowBelow[j] - row[j]);
-      lightCells[j] = CellOf(static_cast<uint8_t>(lightRow - dy),
-                             static_cast<uint8_t>(lightColumn - dx));
-      colourCells[j] = CellOf(static_cast<uint8_t>(colourRow + dy),
-                              static_cast<uint8_t>(colourColumn + dx));
-    }
+    InterferenceCells(row, rowBelow, static_cast<uint8_t>(lightV + k), static_cast<uint8_t>(lightU),
+                      static_cast<uint8_t>(colourV - k), static_cast<uint8_t>(colourU), lightCells,
+                      colourCells);
     lights[0] = lights[ScreenWidth];
     uint8_t colours[ScreenWidth];
     GatherBytes(lightMap, lightCells, lights + 1, ScreenWidth);
