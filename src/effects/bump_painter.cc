@@ -79,7 +79,7 @@ void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
 
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
-// mask is 0xFF; the bytes' saturating add limits it to 255.
+// mask is set; the bytes' saturating add limits it to 255.
 void SpotPairShadeIndices(const uint8_t* sample1, const uint16_t* inside1,
                           const uint8_t* sample2, const uint16_t* inside2,
                           const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
