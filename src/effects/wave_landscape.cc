@@ -60,9 +60,22 @@ inline void PaintRun(uint8_t* pixel, int32_t rows, uint8_t colour) {
   } while (--rows != 0);
 }
 
+// Index of the fog read in a row: with a fog level of at most 255 the index
+// stays inside the shade table, so only rows with higher levels pay for the
+// clamp of FogShadeIndex.
+template <bool FogAtMost255>
+inline uint32_t RowFogShadeIndex(uint32_t lit, int32_t fogLevel) {
+  if constexpr (FogAtMost255) {
+    return (lit << 8) + static_cast<uint32_t>(fogLevel);
+  } else {
+    return FogShadeIndex(lit, fogLevel);
+  }
+}
+
 // Casts the ray of screen row y over its columns, from the right edge to
 // column 0, given the map cells in walk order: a surface point that rises
 // above its column's top paints the column up to it.
+template <bool FogAtMost255>
 void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
@@ -77,7 +90,7 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
     const int32_t oldTop = columnTop[x];
     if (top >= oldTop) continue;
     const uint32_t lit = shade[(colourMap[cell] << 8) + (waves >> ShadeShift)];
-    const uint8_t final = shade[FogShadeIndex(lit, fogLevel)];
+    const uint8_t final = shade[RowFogShadeIndex<FogAtMost255>(lit, fogLevel)];
     PaintRun(RowTable[oldTop] + x, oldTop - top, final);
     TopColour[x] = final;
     columnTop[x] = top;
@@ -130,7 +143,11 @@ void DrawWaveLandscape(int32_t t) {
   ForEachFloorRow(LandscapeWalk, [](int32_t y, int32_t rayAngle) {
     uint16_t cells[ScreenWidth];
     MapCellsOfRow(rayAngle, cells);
-    CastLandscapeRow(y, rayAngle, cells);
+    if (FogTable[rayAngle] <= 255) {
+      CastLandscapeRow<true>(y, rayAngle, cells);
+    } else {
+      CastLandscapeRow<false>(y, rayAngle, cells);
+    }
   });
   PaintColumnTops();
 }
