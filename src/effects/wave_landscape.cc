@@ -1,5 +1,7 @@
 #include "effects/wave_landscape.h"
 
+#include <cstddef>
+
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
 
@@ -84,7 +86,8 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
   int32_t* const columnTop = ColumnTop;
   const int32_t right = ClipWindow.right;
   for (int32_t x = right; x >= 0; --x) {
-    const uint32_t cell = walkCells[right - x];
+    // Widened to the index width at once, so that vi = cell >> 8 needs no mask.
+    const std::size_t cell = walkCells[right - x];
     const uint32_t waves = PhasedWaves[cell & 255] + PhasedWaves[cell >> 8];
     const int32_t top = y + heightScale[waves & 255];
     const int32_t oldTop = columnTop[x];
