@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/video_mode.h"
 #include "platform/pc.h"
 
 namespace {
@@ -23,12 +24,6 @@ constexpr uint8_t CrtcOffset = 0x13;
 // Index in the low byte, value in the high byte: one OUT sets a register.
 void WriteIndexed(uint16_t indexPort, uint8_t index, uint8_t value) {
   platform::OutPort16(indexPort, static_cast<uint16_t>(index | value << 8));
-}
-
-void SetBiosMode13() {
-  platform::Registers registers;
-  registers.eax = 0x0013;
-  platform::VideoInterrupt(registers);
 }
 
 // Clears bit 7 of register 11h, which write-protects registers 0 to 7.
@@ -69,7 +64,7 @@ void EnterPlanarMode(int32_t mode) {
   if (mode < 0 || mode >= PlanarModeCount) return;
   const PlanarModeEntry& entry = PlanarModeTable[mode];
   CurrentPlanarScreen.mode = mode;
-  SetBiosMode13();
+  SetVideoMode(GraphicsMode13h);
   WriteIndexed(SequencerIndexPort, SequencerMemoryMode, 0x06);  // chain-4 off
   WriteIndexed(SequencerIndexPort, SequencerReset, 0x01);       // synchronous reset
   if (entry.misc != 0) platform::OutPort8(MiscOutputPort, entry.misc);
