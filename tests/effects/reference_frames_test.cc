@@ -12,6 +12,7 @@
 #include "effects/band_effects.h"
 #include "effects/bump_floor.h"
 #include "effects/bump_painter.h"
+#include "effects/effect_fixtures.h"
 #include "effects/ray_tables.h"
 #include "effects/wave_landscape.h"
 #include "engine3d/sine_tables.h"
@@ -28,18 +29,11 @@ constexpr int32_t MapBytes = 65536;
 // wraps of the 1024-entry angle tables.
 const int32_t Times[] = {-300, -1, 0, 1, 5, 77, 1000, 4097, 123457};
 
-Bytes Noise(uint32_t seed, size_t size = MapBytes) {
-  Bytes bytes(size);
-  for (uint8_t& byte : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<uint8_t>(seed >> 24);
-  }
-  return bytes;
-}
+using effect_fixtures::NoiseMap;
 
 // Noise with some 0 bytes among the others (transparent band cells).
 Bytes NoiseWithHoles(uint32_t seed, size_t size) {
-  Bytes bytes = Noise(seed, size);
+  Bytes bytes = NoiseMap(seed, size);
   for (uint8_t& byte : bytes) {
     if (byte < 40) byte = 0;
   }
@@ -102,8 +96,8 @@ int32_t ReferenceHorizon(int32_t pitch) {
 }
 
 TEST_F(ReferenceFrameTest, BumpFloorMatchesItsDefinition) {
-  const Bytes colour = Noise(1), light = Noise(2), height = Noise(3), shade = Noise(4),
-              sky = Noise(5, 512 * 128);
+  const Bytes colour = NoiseMap(1), light = NoiseMap(2), height = NoiseMap(3), shade = NoiseMap(4),
+              sky = NoiseMap(5, 512 * 128);
   Bytes slopeDown(MapBytes), slopeAcross(MapBytes);
   PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(),
                    height.data(), shade.data(), sky.data());
@@ -145,10 +139,10 @@ TEST_F(ReferenceFrameTest, BumpFloorMatchesItsDefinition) {
 }
 
 TEST_F(ReferenceFrameTest, WaveLandscapeMatchesItsDefinition) {
-  const Bytes colour = Noise(6), sky = Noise(8, 512 * 128);
+  const Bytes colour = NoiseMap(6), sky = NoiseMap(8, 512 * 128);
   // The last shade row is all 255, so the nearest rows' fog reads of the
   // last colour run up to the table's end.
-  Bytes shade = Noise(7);
+  Bytes shade = NoiseMap(7);
   std::fill(shade.end() - 256, shade.end(), 255);
   PrepareWaveLandscape(colour.data(), shade.data(), sky.data());
 
@@ -196,9 +190,9 @@ TEST_F(ReferenceFrameTest, WaveLandscapeMatchesItsDefinition) {
 }
 
 struct BandInputs {
-  Bytes rowColours = Noise(11, 200 * 256), backdrop = Noise(12, FrameBytes),
-        rowShades = Noise(13, 200 * 256), texture = NoiseWithHoles(14, 512 * 256),
-        relief = Noise(15, 512 * 256), mix = Noise(16);
+  Bytes rowColours = NoiseMap(11, 200 * 256), backdrop = NoiseMap(12, FrameBytes),
+        rowShades = NoiseMap(13, 200 * 256), texture = NoiseWithHoles(14, 512 * 256),
+        relief = NoiseMap(15, 512 * 256), mix = NoiseMap(16);
 };
 
 // Draws the band of frame t into `frame` from the definition; `glass` picks
@@ -232,7 +226,7 @@ TEST_F(ReferenceFrameTest, BandsMatchTheirDefinition) {
                              in.relief.data(), in.mix.data()};
   const BandContext glass{in.backdrop.data(), in.rowShades.data(), in.texture.data(),
                           in.relief.data(), in.mix.data()};
-  const Bytes background = Noise(17, FrameBytes);
+  const Bytes background = NoiseMap(17, FrameBytes);
   for (const int32_t t : Times) {
     for (const bool isGlass : {false, true}) {
       Bytes expected = background;
@@ -246,7 +240,7 @@ TEST_F(ReferenceFrameTest, BandsMatchTheirDefinition) {
 }
 
 TEST_F(ReferenceFrameTest, InterferenceBumpMatchesItsDefinition) {
-  const Bytes texture = Noise(21), light = Noise(22), shade = Noise(23);
+  const Bytes texture = NoiseMap(21), light = NoiseMap(22), shade = NoiseMap(23);
   Bytes mapA(MapBytes), mapB(MapBytes);
   const BumpPainter painter;
   painter.PrepareHeightMaps(texture.data(), mapA.data(), mapB.data());
@@ -282,10 +276,10 @@ TEST_F(ReferenceFrameTest, InterferenceBumpMatchesItsDefinition) {
 }
 
 TEST_F(ReferenceFrameTest, TwoLightBumpMatchesItsDefinition) {
-  const Bytes shade = Noise(31), colours = Noise(32, FrameBytes), light = Noise(33);
+  const Bytes shade = NoiseMap(31), colours = NoiseMap(32, FrameBytes), light = NoiseMap(33);
   // Smooth relief with noise on top: some pixels push their samples off the
   // map, others keep them on it.
-  Bytes heights = Noise(34, FrameBytes);
+  Bytes heights = NoiseMap(34, FrameBytes);
   for (int32_t i = 0; i < FrameBytes; ++i) heights[i] = static_cast<uint8_t>(100 + (heights[i] >> 3) + (i % Width) / 4);
   const BumpPainter painter;
   for (const int32_t t : Times) {
