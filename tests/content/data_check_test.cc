@@ -1,6 +1,7 @@
 // show-data: the whole build is checked as the show reads it and unpacked;
 // broken copies are refused with one clear line each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,14 +38,18 @@ bool AnyLineHas(const CheckReport& report, const std::string& text) {
 class ShowData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // ctest runs each test in a process of its own, side by side: one folder per process.
     folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "show-tests" /
-                                        "ShowData" / "build");
+                                        "ShowData" / ("build-" + std::to_string(getpid())));
     std::filesystem::remove_all(*folder_);
     std::filesystem::create_directories(*folder_);
     fixture::WriteBytes(*folder_ / "data.dt1", WriteDataFile(BuildDataBlocks()));
     fixture::WriteBytes(*folder_ / "data.dt2", ComposeSongModule());
   }
-  static void TearDownTestSuite() { delete folder_; }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*folder_);
+    delete folder_;
+  }
   static const std::filesystem::path& Folder() { return *folder_; }
 
  private:
