@@ -29,8 +29,7 @@ PictureSize DefaultWindowSize(int desktopWidth, int desktopHeight);
 // enlargement of the source, the smallest that make it at least as large as
 // the picture on screen in each direction (at least 1), so that the linear
 // stage that follows only shrinks and blurs no more than one screen pixel
-// at each source pixel's edge. `maxSide` bounds each side of the result
-// (the renderer's largest texture).
+// at each source pixel's edge. `maxSide` bounds each side of the result.
 PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth,
                             int pictureHeight, int maxSide);
 

@@ -5,23 +5,25 @@
 #include <vector>
 
 #include "host/picture_geometry.h"
+#include "host/picture_scaler.h"
 #include "host/png_writer.h"
 
 namespace host {
 namespace {
 
-std::string NumberedName(int number, const char* suffix) {
+std::string NumberedName(int number, const char *suffix) {
   char name[48];
   std::snprintf(name, sizeof name, "screenshot-%04d%s.png", number, suffix);
   return name;
 }
 
-}  // namespace
+} // namespace
 
-ScreenshotNames NextScreenshotNames(const std::string& directory) {
+ScreenshotNames NextScreenshotNames(const std::string &directory) {
   const std::filesystem::path dir(directory);
   for (int number = 1;; ++number) {
-    ScreenshotNames names{NumberedName(number, ""), NumberedName(number, "-4x3")};
+    ScreenshotNames names{NumberedName(number, ""),
+                          NumberedName(number, "-4x3")};
     std::error_code ignored;
     if (!std::filesystem::exists(dir / names.native, ignored) &&
         !std::filesystem::exists(dir / names.upscaled, ignored)) {
@@ -30,32 +32,34 @@ ScreenshotNames NextScreenshotNames(const std::string& directory) {
   }
 }
 
-bool SaveScreenshot(const std::string& directory, const uint8_t* pixels, int width, int height,
-                    const uint8_t* dacPalette, ScreenshotNames& names, std::string& error) {
+bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
+                    int width, int height, const uint8_t *dacPalette,
+                    ScreenshotNames &names, std::string &error) {
   uint8_t palette[768];
   ExpandDacPalette(dacPalette, palette);
   names = NextScreenshotNames(directory);
   const std::filesystem::path dir(directory);
-  if (!WriteIndexedPng((dir / names.native).string(), pixels, width, height, palette,
-                       DefaultCompression, error)) {
+  if (!WriteIndexedPng((dir / names.native).string(), pixels, width, height,
+                       palette, DefaultCompression, error)) {
     return false;
   }
+  // Whole factors in both directions: the sharp and the nearest scaling agree.
   const PictureSize size = UpscaledScreenshotSize(width, height);
-  const int factorX = size.width / width;
-  const int factorY = size.height / height;
-  std::vector<uint8_t> rgb(static_cast<size_t>(size.width) * size.height * 3);
-  for (int y = 0; y < size.height; ++y) {
-    const uint8_t* source = pixels + static_cast<size_t>(y / factorY) * width;
-    uint8_t* out = rgb.data() + static_cast<size_t>(y) * size.width * 3;
-    for (int x = 0; x < size.width; ++x) {
-      const uint8_t* colour = palette + 3 * source[x / factorX];
-      *out++ = colour[0];
-      *out++ = colour[1];
-      *out++ = colour[2];
-    }
+  PictureScaler scaler;
+  scaler.Configure(width, height, size.width, size.height, Scaling::Nearest);
+  uint32_t colours[256];
+  PackDacPalette(dacPalette, colours);
+  const size_t count = static_cast<size_t>(size.width) * size.height;
+  std::vector<uint32_t> canvas(count);
+  scaler.Scale(pixels, colours, canvas.data(), size.width);
+  std::vector<uint8_t> rgb(count * 3);
+  for (size_t i = 0; i < count; ++i) {
+    rgb[3 * i] = static_cast<uint8_t>(canvas[i] >> 16);
+    rgb[3 * i + 1] = static_cast<uint8_t>(canvas[i] >> 8);
+    rgb[3 * i + 2] = static_cast<uint8_t>(canvas[i]);
   }
-  return WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width, size.height,
-                     DefaultCompression, error);
+  return WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width,
+                     size.height, DefaultCompression, error);
 }
 
-}  // namespace host
+} // namespace host

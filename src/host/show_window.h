@@ -1,8 +1,6 @@
 // The window the real-time show appears in (SDL2): the scan-out at 4:3,
-// letterboxed in a window of any shape. The sharp scaling enlarges the
-// picture by whole factors with nearest neighbour into a texture, then
-// filters that linearly to the window, so pixels stay crisp and even in
-// size; the nearest scaling maps the picture straight to the window.
+// letterboxed in a window of any shape, scaled by the shared picture scaler
+// to the window's own pixels and drawn 1:1.
 //
 // SHOW_SCALING=nearest in the environment chooses the nearest scaling.
 #pragma once
@@ -14,32 +12,34 @@
 #include <string>
 
 #include "host/picture_geometry.h"
+#include "host/picture_scaler.h"
 
 namespace host {
-
-enum class Scaling { Sharp, Nearest };
 
 // The scaling SHOW_SCALING asks for; Sharp when unset or unknown.
 Scaling ScalingFromEnvironment();
 
 struct SdlDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Window *window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer *renderer) const {
+    SDL_DestroyRenderer(renderer);
+  }
+  void operator()(SDL_Texture *texture) const { SDL_DestroyTexture(texture); }
 };
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 class ShowWindow {
- public:
+public:
   // Opens the window at its default size; SDL's video subsystem must be
   // initialised. Returns null with `error` set when SDL refuses.
-  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string& error);
+  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string &error);
 
-  // Converts an indexed picture through the DAC palette (6-bit values) into
-  // the picture texture.
-  void Upload(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette);
+  // Scales an indexed picture with the DAC palette (6-bit values) into the
+  // picture texture, at the size the picture has in the window now.
+  void Upload(const uint8_t *pixels, int width, int height,
+              const uint8_t *dacPalette);
   // Draws the uploaded picture, letterboxed, and presents it (never waiting
   // for the display's refresh).
   void Present();
@@ -50,22 +50,19 @@ class ShowWindow {
   // The refresh rate of the display the window is on; 60 when unknown.
   int RefreshRate() const;
 
- private:
+private:
   ShowWindow(Scaling scaling, WindowHandle window, RendererHandle renderer);
-  bool EnsurePictureTexture(int width, int height);
-  SDL_Texture* PrescaledPicture(const PictureRect& onScreen);
+  bool EnsurePictureTexture(const PictureSize &size);
 
   Scaling scaling_;
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle picture_;
-  TextureHandle prescaled_;
   PictureSize pictureSize_;
-  PictureSize prescaledSize_;
   int maxTextureSide_ = 0;
-  bool targetsSupported_ = false;
   bool cursorShown_ = true;
+  PictureScaler scaler_;
   uint32_t colours_[256] = {};
 };
 
-}  // namespace host
+} // namespace host
