@@ -1,6 +1,7 @@
 #include "host/frame_recorder.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "host/frame_log.h"
@@ -11,10 +12,9 @@ namespace host {
 FrameRecorder::FrameRecorder(std::string outputDir, int every, int workerCount)
     : outputDir_(std::move(outputDir)),
       every_(every),
-      workerCount_(workerCount < 1 ? 1 : workerCount),
-      scratch_(new uint8_t[platform::ScanOutBufferBytes]) {
+      workerCount_(every > 0 ? std::max(workerCount, 1) : 0) {
   // Two slots per worker keep every worker busy while the show fills the next.
-  const int slotCount = 2 * workerCount_ + 1;
+  const int slotCount = workerCount_ > 0 ? 2 * workerCount_ + 1 : 0;
   slots_.resize(slotCount);
   freeSlots_.reserve(slotCount);
   queue_.resize(slotCount);
@@ -46,17 +46,17 @@ bool FrameRecorder::Start(std::string& error) {
   return true;
 }
 
+bool FrameRecorder::WantsPicture(int64_t frame) const {
+  return every_ > 0 && frame % every_ == 0 && !failed_.load();
+}
+
 void FrameRecorder::Capture(const FrameState& state) {
   const int64_t frame = framesLogged_;
-  if (frame % every_ != 0 || failed_.load()) {
-    platform::ScanOut(scratch_.get(), scratchFrame_);
-    WriteLine(state, scratchFrame_, nullptr);
-    return;
-  }
-  const int slot = TakeFreeSlot();
-  if (slot < 0) {  // a worker failed while the show waited
-    platform::ScanOut(scratch_.get(), scratchFrame_);
-    WriteLine(state, scratchFrame_, nullptr);
+  // A failed worker makes TakeFreeSlot give up while the show waits.
+  const int slot = WantsPicture(frame) ? TakeFreeSlot() : -1;
+  if (slot < 0) {
+    platform::DescribeScanOut(unwrittenFrame_);
+    WriteLine(state, unwrittenFrame_, nullptr);
     return;
   }
   Slot& picture = slots_[slot];

@@ -1,9 +1,10 @@
-// The recorder's frame output: after every output frame it copies the
-// scan-out into a preallocated slot, writes the frame's line to
-// frames.jsonl, and hands the slots whose picture is wanted to a small pool
-// of threads that encode them as indexed PNGs, first in, first out. Nothing
-// is allocated per frame on the show's thread; when every slot is waiting to
-// be encoded, the capture waits for one (a bounded queue).
+// The recorder's frame output: after every output frame it writes the
+// frame's line to frames.jsonl and, when the frame's picture is wanted,
+// copies the scan-out into a preallocated slot that a pool of threads
+// encodes as an indexed PNG, first in, first out. A frame without a picture
+// costs no scan-out: its line's mode, size and palette come from the
+// registers. Nothing is allocated per frame on the show's thread; when every
+// slot is waiting to be encoded, the capture waits for one (a bounded queue).
 #pragma once
 
 #include <atomic>
@@ -32,7 +33,8 @@ struct FrameState {
 
 class FrameRecorder {
  public:
-  // Pictures of frames 0, every, 2 x every, ... are written into `outputDir`.
+  // Pictures of frames 0, every, 2 x every, ... are written into `outputDir`;
+  // with `every` 0 no picture is written and no worker started.
   FrameRecorder(std::string outputDir, int every, int workerCount);
   ~FrameRecorder();  // joins the workers
   FrameRecorder(const FrameRecorder&) = delete;
@@ -61,6 +63,7 @@ class FrameRecorder {
     char fileName[32] = {};
   };
 
+  bool WantsPicture(int64_t frame) const;
   int TakeFreeSlot();
   void Enqueue(int slot);
   void RunWorker();
@@ -74,8 +77,7 @@ class FrameRecorder {
   int workerCount_;
   FILE* log_ = nullptr;
   std::string line_;
-  std::unique_ptr<uint8_t[]> scratch_;  // scan-out of frames without a picture
-  platform::ScanOutFrame scratchFrame_;
+  platform::ScanOutFrame unwrittenFrame_;  // the last frame without a picture
   int64_t framesLogged_ = 0;
 
   std::vector<Slot> slots_;

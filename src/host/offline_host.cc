@@ -1,5 +1,6 @@
 #include "host/offline_host.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,9 +77,12 @@ class WorkingDirectory {
   bool entered_ = false;
 };
 
+// One encoder per core the process may run on (taskset narrows them): the
+// show's own thread mostly waits for the encoders when every frame is written.
 int PictureWorkers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
 kit::HostSettings KitSettingsFor(const RecordOptions& options, WavWriter& wav) {
@@ -117,7 +121,7 @@ int RunShowRecord(int argc, char** argv) {
 
   WavWriter wav;
   if (!wav.Open((outputDir / "audio.wav").string(), options.mixingRate, error)) return Fail(error);
-  FrameRecorder recorder(outputDir.string(), options.every, PictureWorkers());
+  FrameRecorder recorder(outputDir.string(), options.noImages ? 0 : options.every, PictureWorkers());
   if (!recorder.Start(error)) return Fail(error);
 
   platform::ResetMachine();

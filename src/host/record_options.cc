@@ -9,7 +9,7 @@ namespace host {
 
 const char* const RecordUsage =
     "usage: show-record [--fps N] [--seconds S] [--esc-at S] [--vga] [--data DIR] [--every N] "
-    "[--silent] [--rate HZ] DIR";
+    "[--no-images] [--silent] [--rate HZ] DIR";
 
 namespace {
 
@@ -93,6 +93,10 @@ ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, Record
     }
     if (argument == "--silent") {
       options.silent = true;
+      continue;
+    }
+    if (argument == "--no-images") {
+      options.noImages = true;
       continue;
     }
     if (argument.size() > 1 && argument[0] == '-') {

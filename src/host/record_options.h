@@ -15,6 +15,7 @@ struct RecordOptions {
   bool vga = false;               // passes "-vga" to the show
   std::string dataDir = ".";
   int every = 1;                  // write every Nth frame's picture
+  bool noImages = false;          // write no pictures at all
   bool silent = false;            // the silent device instead of the mixer
   int mixingRate = 44100;
 };

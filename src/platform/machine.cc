@@ -72,6 +72,12 @@ void ScanOut(uint8_t* pixels, ScanOutFrame& frame) {
   ScanOutMachine(machine, pixels, frame);
 }
 
+void DescribeScanOut(ScanOutFrame& frame) {
+  Machine& machine = TheMachine();
+  InterruptsDisabled guard(machine.lock);
+  DescribeScanOutMachine(machine, frame);
+}
+
 MachineCounters Counters() {
   Machine& machine = TheMachine();
   InterruptsDisabled guard(machine.lock);

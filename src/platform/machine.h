@@ -66,6 +66,9 @@ struct ScanOutFrame {
 // owned by the caller) receives width x height palette indices, row-major
 // with width bytes per row. Text mode shows black at 640x400.
 void ScanOut(uint8_t* pixels, ScanOutFrame& frame);
+// What ScanOut would put into `frame` now (mode, size, palette), for a host
+// that wants no picture: it reads only the registers and the DAC.
+void DescribeScanOut(ScanOutFrame& frame);
 
 // ---- Counters --------------------------------------------------------------
 struct MachineCounters {

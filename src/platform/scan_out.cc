@@ -72,25 +72,30 @@ std::string_view UnchainedModeName(int32_t width, int32_t height) {
   return "planar";
 }
 
-void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
+void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame) {
   if (machine.vbe.modeActive) {
     frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette};
-    ScanOutVbeFrame(machine.memory, pixels);
     return;
   }
   if (!machine.graphics.graphicsMode) {
     frame = {TextWidth, TextHeight, "text", {}};
-    std::memset(pixels, 0, TextWidth * TextHeight);
     return;
   }
   frame.palette = machine.dac.palette;
   frame.width = std::min(DisplayWidth(machine.crtc), ScanOutMaxWidth);
   frame.height = std::min(DisplayHeight(machine.crtc), ScanOutMaxHeight);
-  if (Chain4(machine.sequencer)) {
-    frame.mode = "13h";
+  frame.mode = Chain4(machine.sequencer) ? std::string_view("13h") : UnchainedModeName(frame.width, frame.height);
+}
+
+void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
+  DescribeScanOutMachine(machine, frame);
+  if (machine.vbe.modeActive) {
+    ScanOutVbeFrame(machine.memory, pixels);
+  } else if (!machine.graphics.graphicsMode) {
+    std::memset(pixels, 0, TextWidth * TextHeight);
+  } else if (Chain4(machine.sequencer)) {
     ScanOutChain4(machine.memory, machine.crtc, frame.width, frame.height, pixels);
   } else {
-    frame.mode = UnchainedModeName(frame.width, frame.height);
     ScanOutUnchained(machine.memory, machine.crtc, frame.width, frame.height, pixels);
   }
 }

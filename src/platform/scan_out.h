@@ -25,6 +25,8 @@ void ScanOutVbeFrame(const VideoMemory& memory, uint8_t* pixels);
 // The name of an unchained mode by its size: "planar0" ... "planar5", or "planar".
 std::string_view UnchainedModeName(int32_t width, int32_t height);
 
+// The mode, size and palette of the picture ScanOutMachine would give, without its pixels.
+void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame);
 void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -211,6 +212,46 @@ TEST(ShowRecordTest, VgaOptionReachesTheShowAsItsSingleArgument) {
     EXPECT_TRUE(bounds.count(14)) << "vga " << vga;
     EXPECT_EQ(modes.count("planar5"), vga ? 1u : 0u);
     EXPECT_EQ(modes.count("vesa101"), vga ? 0u : 1u);
+  }
+}
+
+std::vector<std::string> LogLines(const fs::path& dir) {
+  std::ifstream log(dir / "frames.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+// Without pictures a frame's mode, size and palette come from the registers
+// instead of the scan-out: through every mode of the show (text, 13h, the
+// planar modes, VESA) the lines stay those of a run that writes every picture.
+TEST(ShowRecordTest, NoImagesLogsTheSameLinesAndWritesNoPicture) {
+  std::vector<fixture::SyncRow> rows = {{0, SetFade, 32}};
+  for (int row = 1; row <= 19; ++row) rows.push_back({row, NextScene, 0});
+  const fs::path data = DataFolder(fixture::SyncModule(6, rows));
+  // Each run replaces the last one's folder: keep the lines of the first.
+  const Recording pictures = Record(data, {"--seconds", "4", "--silent"});
+  ASSERT_EQ(pictures.status, 0) << pictures.errors;
+  const std::vector<std::string> withPictures = LogLines(pictures.dir);
+  std::set<std::string> modes;
+  for (const FlatObject& frame : pictures.frames) modes.insert(Text(frame, "mode"));
+  EXPECT_GE(modes.size(), 3u) << "the run passes through too few modes";
+
+  const Recording none = Record(data, {"--seconds", "4", "--silent", "--no-images"});
+  ASSERT_EQ(none.status, 0) << none.errors;
+  const std::vector<std::string> without = LogLines(none.dir);
+  ASSERT_EQ(without.size(), withPictures.size());
+  for (size_t i = 0; i < without.size(); ++i) {
+    char name[48];
+    std::snprintf(name, sizeof name, "\"image\":\"frame-%06zu.png\"}", i);
+    std::string expected = withPictures[i];
+    const size_t at = expected.rfind(name);
+    ASSERT_NE(at, std::string::npos) << "line " << i;
+    expected.replace(at, std::strlen(name), "\"image\":null}");
+    ASSERT_EQ(without[i], expected) << "line " << i;
+  }
+  for (const auto& entry : fs::directory_iterator(none.dir)) {
+    EXPECT_NE(entry.path().extension(), ".png") << entry.path();
   }
 }
 

@@ -23,7 +23,7 @@ const OptionCase Cases[] = {
     {"defaults", {"out"}, ParseResult::Run, With([](RecordOptions&) {})},
     {"all options",
      {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4",
-      "--silent", "--rate", "22050", "out"},
+      "--no-images", "--silent", "--rate", "22050", "out"},
      ParseResult::Run,
      With([](RecordOptions& o) {
        o.framesPerSecond = 30;
@@ -32,6 +32,7 @@ const OptionCase Cases[] = {
        o.vga = true;
        o.dataDir = "/d";
        o.every = 4;
+       o.noImages = true;
        o.silent = true;
        o.mixingRate = 22050;
      })},
@@ -78,6 +79,7 @@ TEST(RecordOptionsTest, Table) {
     EXPECT_EQ(options.vga, c.expected.vga) << c.name;
     EXPECT_EQ(options.dataDir, c.expected.dataDir) << c.name;
     EXPECT_EQ(options.every, c.expected.every) << c.name;
+    EXPECT_EQ(options.noImages, c.expected.noImages) << c.name;
     EXPECT_EQ(options.silent, c.expected.silent) << c.name;
     EXPECT_EQ(options.mixingRate, c.expected.mixingRate) << c.name;
   }

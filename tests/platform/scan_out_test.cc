@@ -81,4 +81,36 @@ TEST_F(ScanOutTest, Vesa101ShowsTheVbeFrame) {
   EXPECT_EQ(pixels[65536], 0);
 }
 
+// A host that writes no picture describes the frame from the registers alone;
+// that must name the mode, size and palette the scan-out itself would give.
+TEST_F(ScanOutTest, DescriptionMatchesTheScanOutInEveryMemoryLayout) {
+  struct Case {
+    const char* name;
+    void (*enter)();
+  };
+  const Case cases[] = {
+      {"text at power-on", [] {}},
+      {"mode 13h", [] { SetMode(0x13); }},
+      {"unchained 320x200",
+       [] {
+         SetMode(0x13);
+         platform::OutPort16(0x3C4, 0x0604);
+       }},
+      {"VESA 101h", [] { SetMode(0x4F02, 0x101); }},
+  };
+  for (const Case& c : cases) {
+    platform::ResetMachine();
+    c.enter();
+    platform::OutPort8(0x3C8, 200);
+    for (uint8_t v : {1, 2, 63}) platform::OutPort8(0x3C9, v);
+    platform::ScanOutFrame described;
+    platform::DescribeScanOut(described);
+    const platform::ScanOutFrame scanned = Scan();
+    EXPECT_EQ(described.mode, scanned.mode) << c.name;
+    EXPECT_EQ(described.width, scanned.width) << c.name;
+    EXPECT_EQ(described.height, scanned.height) << c.name;
+    EXPECT_EQ(described.palette, scanned.palette) << c.name;
+  }
+}
+
 }  // namespace
