@@ -14,6 +14,10 @@ void OutPort8(uint16_t port, uint8_t value);
 // A 16-bit OUT: the low byte goes to `port`, the high byte to `port + 1`
 // (how the CRT controller takes index and value in one write).
 void OutPort16(uint16_t port, uint16_t value);
+// REP OUTSB: `count` bytes written to `port` one after another, as that many
+// OutPort8 calls would write them, with interrupts held off for the block
+// (how a handler, already running with them disabled, uploads a palette).
+void OutPortBytes(uint16_t port, const uint8_t* bytes, uint32_t count);
 
 // ---- Interrupt vectors -----------------------------------------------------
 // The stand-in for a selector:offset handler address: a routine that can be

@@ -28,6 +28,27 @@ bool ReadRetrace(Machine& machine) {
   return inRetrace;
 }
 
+// One byte written to a port, the machine already locked.
+void WritePort(Machine& machine, uint16_t port, uint8_t value) {
+  if (machine.tracing) machine.trace.push_back({port, value});
+  switch (port) {
+    case InterruptControllerCommand:
+      if (value == EndOfInterruptCommand) ++machine.counters.endOfInterrupts;
+      break;
+    case MiscOutputWrite: WriteMiscOutput(machine.misc, value); break;
+    case SequencerIndex: WriteSequencerIndex(machine.sequencer, value); break;
+    case SequencerData: WriteSequencerData(machine.sequencer, value); break;
+    case DacWriteIndex: WriteDacIndex(machine.dac, value); break;
+    case DacData: WriteDacData(machine.dac, value); break;
+    case CrtcIndex: WriteCrtcIndex(machine.crtc, value); break;
+    case CrtcData: WriteCrtcData(machine.crtc, value); break;
+    default:
+      ++machine.counters.unknownPortWrites;
+      machine.counters.lastUnknownPort = port;
+      break;
+  }
+}
+
 }  // namespace
 
 uint8_t InPort8(uint16_t port) {
@@ -48,26 +69,17 @@ uint8_t InPort8(uint16_t port) {
   }
 }
 
+
 void OutPort8(uint16_t port, uint8_t value) {
   Machine& machine = TheMachine();
   InterruptsDisabled guard(machine.lock);
-  if (machine.tracing) machine.trace.push_back({port, value});
-  switch (port) {
-    case InterruptControllerCommand:
-      if (value == EndOfInterruptCommand) ++machine.counters.endOfInterrupts;
-      break;
-    case MiscOutputWrite: WriteMiscOutput(machine.misc, value); break;
-    case SequencerIndex: WriteSequencerIndex(machine.sequencer, value); break;
-    case SequencerData: WriteSequencerData(machine.sequencer, value); break;
-    case DacWriteIndex: WriteDacIndex(machine.dac, value); break;
-    case DacData: WriteDacData(machine.dac, value); break;
-    case CrtcIndex: WriteCrtcIndex(machine.crtc, value); break;
-    case CrtcData: WriteCrtcData(machine.crtc, value); break;
-    default:
-      ++machine.counters.unknownPortWrites;
-      machine.counters.lastUnknownPort = port;
-      break;
-  }
+  WritePort(machine, port, value);
+}
+
+void OutPortBytes(uint16_t port, const uint8_t* bytes, uint32_t count) {
+  Machine& machine = TheMachine();
+  InterruptsDisabled guard(machine.lock);
+  for (uint32_t i = 0; i < count; ++i) WritePort(machine, port, bytes[i]);
 }
 
 void OutPort16(uint16_t port, uint16_t value) {

@@ -34,6 +34,24 @@ void Route(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint3
   }
 }
 
+// The frame copy of mode 13h, dwords at an aligned offset: byte p of each
+// dword goes to plane p at the dword's offset, so the block splits into four
+// streams of every fourth byte, one per plane, filled in one pass. The other
+// three bytes of each plane dword stay as they were.
+void WriteChain4Dwords(VideoMemory& memory, uint32_t offset, const uint32_t* source, uint32_t dwordCount) {
+  uint8_t* const planes[4] = {memory.planes[0] + offset, memory.planes[1] + offset, memory.planes[2] + offset,
+                              memory.planes[3] + offset};
+  for (uint32_t d = 0; d < dwordCount; ++d) {
+    const uint32_t pixels = source[d];
+    for (uint32_t plane = 0; plane < 4; ++plane) {
+      uint32_t word;
+      std::memcpy(&word, planes[plane] + 4 * d, 4);
+      word = (word & 0xFFFFFF00u) | ((pixels >> (8 * plane)) & 0xFFu);
+      std::memcpy(planes[plane] + 4 * d, &word, 4);
+    }
+  }
+}
+
 }  // namespace
 
 void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint8_t* source,
@@ -45,18 +63,7 @@ void WriteWindowDwords(VideoMemory& memory, const WindowRoute& route, uint32_t o
                        uint32_t byteCount) {
   if (route.kind == WindowRoute::Kind::Chain4 && (offset & 3) == 0 && (byteCount & 3) == 0 &&
       std::endian::native == std::endian::little) {
-    // The frame copy of mode 13h: byte p of each aligned dword goes to plane p
-    // at the dword's offset; the other three bytes of that plane dword stay.
-    for (uint32_t plane = 0; plane < 4; ++plane) {
-      uint8_t* target = memory.planes[plane] + offset;
-      const uint32_t shift = 8 * plane;
-      for (uint32_t d = 0; d < byteCount / 4; ++d) {
-        uint32_t word;
-        std::memcpy(&word, target + 4 * d, 4);
-        word = (word & 0xFFFFFF00u) | ((source[d] >> shift) & 0xFFu);
-        std::memcpy(target + 4 * d, &word, 4);
-      }
-    }
+    WriteChain4Dwords(memory, offset, source, byteCount / 4);
     return;
   }
   Route(memory, route, offset, byteCount,

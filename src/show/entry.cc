@@ -48,7 +48,7 @@ void BlackOutPalette() {
   const uint8_t black[PaletteSize] = {};
   SelectPalette(black);
   platform::OutPort8(DacWriteIndexPort, 0);
-  for (int32_t i = 0; i < PaletteSize; ++i) platform::OutPort8(DacDataPort, 0);
+  platform::OutPortBytes(DacDataPort, black, PaletteSize);
 }
 
 // What a fatal error of the sound kit must undo before the process ends:

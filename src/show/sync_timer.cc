@@ -100,7 +100,7 @@ void ClampFadeAndFlash() {
 
 void UploadBank(int32_t bank) {
   platform::OutPort8(DacWriteIndexPort, 0);
-  for (uint8_t value : PaletteBank[bank]) platform::OutPort8(DacDataPort, value);
+  platform::OutPortBytes(DacDataPort, PaletteBank[bank], PaletteSize);
 }
 
 }  // namespace

@@ -76,6 +76,48 @@ TEST_F(VgaTest, MoveVideoDwordsStoresEachDwordLowByteFirst) {
   EXPECT_EQ(platform::VideoPlane(0)[9], 0x00);
 }
 
+// Planes 0-3 filled with distinct noise through the map mask, chain-4 back on.
+void FillPlanesWithNoise() {
+  std::vector<uint8_t> noise(platform::PlaneBytes);
+  OutPort16(0x3C4, 0x0604);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 131 + i / 251 + plane * 77);
+    OutPort16(0x3C4, static_cast<uint16_t>((1u << (8 + plane)) | 0x02));
+    platform::WriteVideoMemory(Window, noise.data(), platform::PlaneBytes);
+  }
+  OutPort16(0x3C4, 0x0E04);
+}
+
+std::vector<uint8_t> AllPlanes() {
+  std::vector<uint8_t> bytes;
+  for (int plane = 0; plane < 4; ++plane) {
+    bytes.insert(bytes.end(), platform::VideoPlane(plane), platform::VideoPlane(plane) + platform::PlaneBytes);
+  }
+  return bytes;
+}
+
+// The frame copy takes a path of its own in chain-4; whatever the block's
+// place and length, it leaves all four planes as the same bytes sent one at
+// a time through the general routing do, the bytes no pixel owns included.
+TEST_F(VgaTest, Chain4DwordBlocksLeaveThePlanesAsByteWritesDo) {
+  struct Case {
+    uint32_t offset;
+    uint32_t dwords;
+  };
+  const Case cases[] = {{0, 16000}, {0, 1}, {4, 3}, {6, 5}, {0xFFF0, 8}, {0xFFFC, 1}};
+  std::vector<uint32_t> dwords(16000);
+  for (size_t i = 0; i < dwords.size(); ++i) dwords[i] = static_cast<uint32_t>(i * 2654435761u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    FillPlanesWithNoise();
+    platform::MoveVideoDwords(Window + c.offset, dwords.data(), c.dwords);
+    const std::vector<uint8_t> moved = AllPlanes();
+    FillPlanesWithNoise();
+    platform::WriteVideoMemory(Window + c.offset, dwords.data(), c.dwords * 4);
+    EXPECT_TRUE(AllPlanes() == moved) << c.dwords << " dwords";
+  }
+}
+
 TEST_F(VgaTest, WritesOutsideTheWindowAreCountedAndDropped) {
   const uint8_t bytes[4] = {1, 2, 3, 4};
   platform::WriteVideoMemory(Window + 0xFFFE, bytes, 4);  // two bytes fit
@@ -96,6 +138,48 @@ TEST_F(VgaTest, DacTakesRedGreenBlueThenMovesToTheNextColourKeepingSixBits) {
   EXPECT_EQ(colour255, (std::array<uint8_t, 3>{1, 2, 3}));
   EXPECT_EQ(colour0, (std::array<uint8_t, 3>{0x3F, 0x00, 0x01}));  // the index wraps to 0
   EXPECT_EQ(InPort8(0x3C8), 1);
+}
+
+// A block of bytes to one port does what the same bytes written one by one
+// do: the DAC's latch and index carry on from the writes before, a block for
+// the sequencer's index lands its last byte, an unknown port counts each.
+TEST_F(VgaTest, ABlockToAPortActsAsItsBytesWrittenOneByOne) {
+  struct Case {
+    uint16_t port;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {0x3C9, {0x41, 0x42, 0x43, 0x44, 0xC5}},
+      {0x3C9, std::vector<uint8_t>(768, 0x2A)},
+      {0x3C4, {1, 2, 4}},
+      {0x123, {9, 8}},
+  };
+  struct State {
+    std::array<uint8_t, 768> palette;
+    uint8_t dacIndex, sequencerIndex;
+    uint64_t unknownWrites;
+    std::vector<platform::PortWrite> trace;
+    bool operator==(const State&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    State states[2];
+    for (int blockWrite = 0; blockWrite < 2; ++blockWrite) {
+      platform::ResetMachine();
+      platform::SetPortTrace(true);
+      OutPort8(0x3C8, 250);
+      OutPort8(0x3C9, 7);  // a red already latched
+      if (blockWrite != 0) {
+        platform::OutPortBytes(c.port, c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+      } else {
+        for (uint8_t value : c.bytes) OutPort8(c.port, value);
+      }
+      states[blockWrite] = {platform::DacPalette(), InPort8(0x3C8), InPort8(0x3C4),
+                            platform::Counters().unknownPortWrites, platform::TakePortTrace()};
+    }
+    EXPECT_TRUE(states[1] == states[0]);
+    EXPECT_EQ(states[1].trace.size(), c.bytes.size() + 2);
+  }
 }
 
 TEST_F(VgaTest, DacStoresAColourOnlyWhenItsBlueArrives) {
