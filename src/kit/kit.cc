@@ -262,6 +262,12 @@ PlayerFormat FormatOf(const Kit& kit, ActiveOutput output) {
   return format;
 }
 
+// Autodetect found no device: the show plays on without sound, and says so.
+void FallBackToSilence(Kit& kit, const std::string& reason) {
+  std::fprintf(stderr, "show: no sound device (%s): playing without sound\n", reason.c_str());
+  kit.output = ActiveOutput::Silent;
+}
+
 // Opens what the configuration asks for; the silent device is always found.
 void OpenOutput(Kit& kit) {
   const DeviceChoice device = kit.config.device;
@@ -272,13 +278,14 @@ void OpenOutput(Kit& kit) {
   } else {
     const PlayerFormat format = FormatOf(kit, ActiveOutput::SdlDevice);
     const std::string name = device == DeviceChoice::SdlDevice ? kit.config.sdlDeviceName : std::string();
-    kit.sdl = SdlAudioOutput::Open(name, format.rate, format.channels, format.eightBit, FillAudio, &kit);
+    std::string failure;
+    kit.sdl = SdlAudioOutput::Open(name, format.rate, format.channels, format.eightBit, FillAudio, &kit, failure);
     if (kit.sdl)
       kit.output = ActiveOutput::SdlDevice;
     else if (device == DeviceChoice::SdlDevice)
       Fatal(FatalErrorPrefix, ErrorHardwareFailure);
     else
-      kit.output = ActiveOutput::Silent;
+      FallBackToSilence(kit, failure);
   }
   kit.format = FormatOf(kit, kit.output);
 }
@@ -344,15 +351,19 @@ void KitSetDefaults() {
   kit.outputMode = kit::ModeWordOf(kit.config);
 }
 
+// The saved choice stands whenever the user does not make a new one: on Esc,
+// and when there is no terminal to ask on. Returns 1 only for a new choice.
 int KitConfigure() {
   kit::Kit& kit = TheKit();
-  if (!kit.host.showSetupScreen || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return 0;
+  if (!kit.host.showSetupScreen) return 0;
   const std::string path = kit::SettingsFilePath();
-  const kit::KitChoice highlighted = kit::ReadSettingsFile(path).value_or(kit.config);
-  const std::optional<kit::KitChoice> accepted = kit::RunSetupScreen(kit::SdlOutputDeviceNames(), highlighted);
-  if (!accepted) return 0;
-  kit.config = *accepted;
+  const kit::KitChoice saved = kit::ReadSettingsFile(path).value_or(kit.config);
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const std::optional<kit::KitChoice> accepted =
+      terminal ? kit::RunSetupScreen(kit::SdlOutputDeviceNames(), saved) : std::nullopt;
+  kit.config = accepted.value_or(saved);
   kit.outputMode = kit::ModeWordOf(kit.config);
+  if (!accepted) return 0;
   if (!path.empty()) kit::WriteSettingsFile(path, kit.config);
   return 1;
 }

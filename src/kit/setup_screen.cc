@@ -20,17 +20,15 @@ struct Field {
 
 enum FieldIndex { DeviceField, RateField, ModeField, PaceField, FieldCount };
 
-// The output modes in the order the screen offers them.
+// The output modes in the order the screen offers them: the show always
+// mixes mono, so the screen offers only the sample width.
 struct OutputModeEntry {
   const char* text;
   bool sixteenBit;
-  bool stereo;
 };
 constexpr OutputModeEntry OutputModes[] = {
-    {"8-bit mono", false, false},
-    {"8-bit stereo", false, true},
-    {"16-bit mono", true, false},
-    {"16-bit stereo", true, true},
+    {"8-bit mono", false},
+    {"16-bit mono", true},
 };
 
 // Owns the curses screen: endwin restores the terminal's modes.
@@ -74,7 +72,7 @@ std::vector<Field> MakeFields(const std::vector<std::string>& sdlDevices, const 
   mode.label = "Output mode";
   for (size_t i = 0; i < std::size(OutputModes); ++i) {
     mode.values.push_back(OutputModes[i].text);
-    if (OutputModes[i].sixteenBit == choice.sixteenBit && OutputModes[i].stereo == choice.stereo) mode.selected = i;
+    if (OutputModes[i].sixteenBit == choice.sixteenBit) mode.selected = i;
   }
 
   Field& pace = fields[PaceField];
@@ -97,7 +95,6 @@ KitChoice ChoiceOf(const std::vector<Field>& fields, const std::vector<std::stri
   }
   choice.mixingRate = SetupMixingRates[fields[RateField].selected];
   choice.sixteenBit = OutputModes[fields[ModeField].selected].sixteenBit;
-  choice.stereo = OutputModes[fields[ModeField].selected].stereo;
   choice.paceToDisplay = fields[PaceField].selected == 1;
   return choice;
 }

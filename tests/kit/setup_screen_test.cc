@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -83,9 +85,14 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+struct TerminalRun {
+  Report report;
+  std::string screen;  // everything the child wrote to the terminal
+};
+
 // Waits for the screen, types `keys` with a pause after each (longer than the
 // screen's wait for a lone Esc), and returns the child's report.
-Report RunOnTerminal(const std::vector<std::string>& keys, const std::filesystem::path& configHome) {
+TerminalRun RunOnTerminal(const std::vector<std::string>& keys, const std::filesystem::path& configHome) {
   int result[2];
   EXPECT_EQ(pipe(result), 0);
   int master = -1;
@@ -96,24 +103,44 @@ Report RunOnTerminal(const std::vector<std::string>& keys, const std::filesystem
     ConfigureAndReport(result[1], configHome);
   }
   close(result[1]);
-  std::string screen;
+  TerminalRun run;
   char buffer[512];
-  while (screen.find("Esc: cancel") == std::string::npos) {
+  while (run.screen.find("Esc: cancel") == std::string::npos) {
     const ssize_t count = read(master, buffer, sizeof buffer);
     if (count <= 0) break;
-    screen.append(buffer, static_cast<size_t>(count));
+    run.screen.append(buffer, static_cast<size_t>(count));
   }
   for (const std::string& key : keys) {
     EXPECT_EQ(write(master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  ReadAll(master);  // until the child has closed the terminal
+  run.screen += ReadAll(master);  // until the child has closed the terminal
   close(master);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  run.report = ParseReport(ReadAll(result[0]));
+  close(result[0]);
+  return run;
+}
+
+// The same child with standard input on /dev/null: no terminal to ask on.
+Report RunWithoutTerminal(const std::filesystem::path& configHome) {
+  int result[2];
+  EXPECT_EQ(pipe(result), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    close(result[0]);
+    ConfigureAndReport(result[1], configHome);
+  }
+  close(result[1]);
   const Report report = ParseReport(ReadAll(result[0]));
   close(result[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   return report;
 }
 
@@ -124,65 +151,96 @@ std::filesystem::path FreshConfigHome(const std::string& name) {
   return folder;
 }
 
-TEST(SetupScreen, ArrowKeysAndEnterChooseWhatTheKitUses) {
-  const std::filesystem::path home = FreshConfigHome("choose");
-  const Report report =
-      RunOnTerminal({Right, Down, Left, Down, Right, Down, Right, Enter}, home);
-  EXPECT_EQ(report.configured, 1);
-  EXPECT_EQ(report.output, static_cast<int>(kit::ActiveOutput::SdlDevice));
-  EXPECT_EQ(report.device, DummyDevice);
-  EXPECT_EQ(report.rate, 22050);
-  EXPECT_EQ(report.mode, KitOutputStereo | KitOutput16Bit);
-  EXPECT_EQ(report.pace, 1);
-  EXPECT_EQ(report.modesRestored, 1);
-  EXPECT_TRUE(std::filesystem::exists(home / "vgashow" / "kit.conf"));
-
-  // The accepted choice is the highlighted default next time.
-  const Report again = RunOnTerminal({Enter}, home);
-  EXPECT_EQ(again.configured, 1);
-  EXPECT_EQ(again.device, DummyDevice);
-  EXPECT_EQ(again.rate, 22050);
-  EXPECT_EQ(again.mode, KitOutputStereo | KitOutput16Bit);
-  EXPECT_EQ(again.pace, 1);
+std::filesystem::path SettingsFile(const std::filesystem::path& configHome) {
+  return configHome / "vgashow" / "kit.conf";
 }
 
-TEST(SetupScreen, NoSoundIsTheLastDevice) {
-  const Report report = RunOnTerminal({Left, Enter}, FreshConfigHome("silent"));
-  EXPECT_EQ(report.configured, 1);
-  EXPECT_EQ(report.output, static_cast<int>(kit::ActiveOutput::Silent));
-  EXPECT_EQ(report.modesRestored, 1);
-}
+// A choice saved by an earlier run: SDL's dummy device, 22,050 Hz, 8-bit, paced.
+constexpr char SavedChoice[] =
+    "device=sdl\nsdl-device=System audio output device\nrate=22050\nbits=8\nchannels=mono\npace=on\n";
 
-TEST(SetupScreen, EscapeKeepsTheDefaults) {
-  const std::filesystem::path home = FreshConfigHome("cancel");
-  const Report report = RunOnTerminal({Right, Down, Left, Escape}, home);
-  EXPECT_EQ(report.configured, 0);
-  EXPECT_EQ(report.output, static_cast<int>(kit::ActiveOutput::SdlDevice)) << "autodetect: SDL's default device";
-  EXPECT_EQ(report.device, "");
-  EXPECT_EQ(report.rate, 44100);
-  EXPECT_EQ(report.mode, KitOutputMono | KitOutput16Bit);
-  EXPECT_EQ(report.pace, 0);
-  EXPECT_EQ(report.modesRestored, 1);
-  EXPECT_FALSE(std::filesystem::exists(home / "vgashow" / "kit.conf"));
-}
+struct SetupCase {
+  const char* name;
+  const char* saved;  // kit.conf before the run; nullptr for none
+  bool terminal;
+  std::vector<std::string> keys;
+  int configured;
+  kit::ActiveOutput output;
+  const char* device;
+  int rate;
+  uint32_t mode;
+  int pace;
+  bool fileWritten;  // kit.conf holds the choice of this run afterwards
+};
 
-TEST(SetupScreen, SkippedWhenStandardInputIsNoTerminal) {
-  int result[2];
-  ASSERT_EQ(pipe(result), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, STDIN_FILENO);
-    close(result[0]);
-    ConfigureAndReport(result[1], FreshConfigHome("no_terminal"));
+void PrintTo(const SetupCase& c, std::ostream* out) { *out << c.name; }
+
+class SetupScreenTest : public testing::TestWithParam<SetupCase> {};
+
+TEST_P(SetupScreenTest, KitUsesTheChoiceItShould) {
+  const SetupCase& c = GetParam();
+  const std::filesystem::path home = FreshConfigHome(c.name);
+  if (c.saved != nullptr) {
+    std::filesystem::create_directories(SettingsFile(home).parent_path());
+    std::ofstream(SettingsFile(home)) << c.saved;
   }
-  close(result[1]);
-  const Report report = ParseReport(ReadAll(result[0]));
-  close(result[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(report.configured, 0);
-  EXPECT_EQ(report.rate, 44100);
+  Report report;
+  if (c.terminal) {
+    const TerminalRun run = RunOnTerminal(c.keys, home);
+    report = run.report;
+    EXPECT_EQ(report.modesRestored, 1);
+    EXPECT_NE(run.screen.find("mono"), std::string::npos);
+    EXPECT_EQ(run.screen.find("stereo"), std::string::npos) << "the show never plays stereo";
+  } else {
+    report = RunWithoutTerminal(home);
+  }
+  EXPECT_EQ(report.configured, c.configured);
+  EXPECT_EQ(report.output, static_cast<int>(c.output));
+  EXPECT_EQ(report.device, c.device);
+  EXPECT_EQ(report.rate, c.rate);
+  EXPECT_EQ(report.mode, c.mode);
+  EXPECT_EQ(report.pace, c.pace);
+
+  std::ifstream file(SettingsFile(home));
+  const std::string after(std::istreambuf_iterator<char>(file), {});
+  if (c.fileWritten) {
+    // The accepted choice is read back as what the run used.
+    const TerminalRun again = RunOnTerminal({Enter}, home);
+    EXPECT_EQ(again.report.device, c.device);
+    EXPECT_EQ(again.report.rate, c.rate);
+    EXPECT_EQ(again.report.mode, c.mode);
+    EXPECT_EQ(again.report.pace, c.pace);
+  } else {
+    EXPECT_EQ(after, c.saved != nullptr ? c.saved : "") << "the saved choice is left as it was";
+  }
 }
+
+constexpr uint32_t Mono16 = KitOutputMono | KitOutput16Bit;
+constexpr uint32_t Mono8 = KitOutputMono | KitOutput8Bit;
+constexpr auto Sdl = kit::ActiveOutput::SdlDevice;
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupScreenTest,
+    testing::Values(
+        // Device: the dummy; rate: one down; mode: the other width; pace: on.
+        SetupCase{"ArrowKeysAndEnterChoose", nullptr, true, {Right, Down, Left, Down, Right, Down, Right, Enter},
+                  1, Sdl, DummyDevice, 22050, Mono8, 1, true},
+        SetupCase{"NoSoundIsTheLastDevice", nullptr, true, {Left, Enter}, 1, kit::ActiveOutput::Silent, "", 0,
+                  Mono16, 0, true},
+        SetupCase{"EnterAcceptsTheSavedChoice", SavedChoice, true, {Enter}, 1, Sdl, DummyDevice, 22050, Mono8, 1,
+                  true},
+        // Autodetect is SDL's default device, named "".
+        SetupCase{"EscapeWithoutASavedChoiceKeepsTheDefaults", nullptr, true, {Right, Down, Left, Escape}, 0, Sdl,
+                  "", 44100, Mono16, 0, false},
+        SetupCase{"EscapeKeepsTheSavedChoice", SavedChoice, true, {Left, Down, Right, Escape}, 0, Sdl, DummyDevice,
+                  22050, Mono8, 1, false},
+        SetupCase{"NoTerminalUsesTheSavedChoice", SavedChoice, false, {}, 0, Sdl, DummyDevice, 22050, Mono8, 1,
+                  false},
+        SetupCase{"NoTerminalWithoutASavedChoiceUsesTheDefaults", nullptr, false, {}, 0, Sdl, "", 44100, Mono16, 0,
+                  false},
+        // An older file may still ask for stereo: the screen offers mono only.
+        SetupCase{"SavedStereoIsAcceptedAsMono", "device=silent\nbits=16\nchannels=stereo\n", true, {Enter}, 1,
+                  kit::ActiveOutput::Silent, "", 0, Mono16, 0, true}),
+    [](const testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
 
 }  // namespace
