@@ -1,7 +1,28 @@
 #include "kit/sdl_audio.h"
 
+#include <dlfcn.h>
+
 namespace kit {
 namespace {
+
+// ALSA's library writes lines of its own to the standard error stream when it
+// finds no card. SDL loads it at run time; loading the same copy first lets
+// the kit give it a handler that keeps quiet, and SDL's error says the rest.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static const bool quiet = [] {
+    // Stays loaded for the life of the process, as SDL keeps it too.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return false;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set != nullptr && set(IgnoreAlsaError) == 0;
+  }();
+  static_cast<void>(quiet);
+}
 
 // About 23 ms of audio: short enough for the sync rows to land on their beat.
 int BufferFramesFor(int rate) {
@@ -12,7 +33,7 @@ int BufferFramesFor(int rate) {
 
 class AudioSubsystem {
  public:
-  AudioSubsystem() : started_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+  AudioSubsystem() : started_((QuietAlsa(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {}
   ~AudioSubsystem() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -38,9 +59,12 @@ std::vector<std::string> SdlOutputDeviceNames() {
 }
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceName, int rate, int channels,
-                                                     bool eightBit, Fill fill, void* user) {
+                                                     bool eightBit, Fill fill, void* user, std::string& failure) {
   AudioSubsystem audio;
-  if (!audio.Started()) return nullptr;
+  if (!audio.Started()) {
+    failure = SDL_GetError();
+    return nullptr;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = rate;
   wanted.format = eightBit ? AUDIO_S8 : AUDIO_S16SYS;
@@ -51,7 +75,10 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceNa
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID device =
       SDL_OpenAudioDevice(deviceName.empty() ? nullptr : deviceName.c_str(), 0, &wanted, &obtained, 0);
-  if (device == 0) return nullptr;
+  if (device == 0) {
+    failure = SDL_GetError();
+    return nullptr;
+  }
   auto output = std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput);
   output->device_ = device;
   output->bufferFrames_ = obtained.samples;

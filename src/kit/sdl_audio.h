@@ -20,9 +20,10 @@ class SdlAudioOutput {
   using Fill = void (*)(void* user, uint8_t* stream, int bytes);
 
   // Opens the named playback device (empty name: SDL's default device) in
-  // exactly the asked format, paused. nullptr when it cannot be opened.
+  // exactly the asked format, paused. nullptr with `failure` set (SDL's
+  // reason) when it cannot be opened.
   static std::unique_ptr<SdlAudioOutput> Open(const std::string& deviceName, int rate, int channels,
-                                              bool eightBit, Fill fill, void* user);
+                                              bool eightBit, Fill fill, void* user, std::string& failure);
   ~SdlAudioOutput();
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
