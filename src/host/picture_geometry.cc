@@ -1,12 +1,9 @@
 #include "host/picture_geometry.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace host {
 namespace {
-
-constexpr int ScreenshotMinHeight = 1200;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -39,18 +36,6 @@ PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth,
     return std::max(1, std::min(wanted, maxSide / source));
   };
   return {factor(sourceWidth, pictureWidth), factor(sourceHeight, pictureHeight)};
-}
-
-PictureSize UpscaledScreenshotSize(int sourceWidth, int sourceHeight) {
-  // width = sourceWidth x a and height = sourceHeight x b with
-  // 3 x width = 4 x height: the smallest a, b solve 3 W a = 4 H b.
-  const long long threeW = 3LL * sourceWidth;
-  const long long fourH = 4LL * sourceHeight;
-  const long long common = std::gcd(threeW, fourH);
-  PictureSize size{static_cast<int>(sourceWidth * (fourH / common)),
-                   static_cast<int>(sourceHeight * (threeW / common))};
-  const int repeat = std::max(1, CeilDiv(ScreenshotMinHeight, size.height));
-  return {size.width * repeat, size.height * repeat};
 }
 
 }  // namespace host

@@ -33,9 +33,4 @@ PictureSize DefaultWindowSize(int desktopWidth, int desktopHeight);
 PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth,
                             int pictureHeight, int maxSide);
 
-// The upscaled screenshot: the smallest 4:3 size that is a whole multiple of
-// the source in each direction, doubled, tripled ... until it is at least
-// 1200 pixels tall (320x200 becomes 1600x1200).
-PictureSize UpscaledScreenshotSize(int sourceWidth, int sourceHeight);
-
 }  // namespace host

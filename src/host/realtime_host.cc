@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,12 +46,24 @@ bool IsHeadlessDriver(const char* name) {
          std::strcmp(name, "evdev") == 0;
 }
 
+// Wayland's library finds its display's socket in XDG_RUNTIME_DIR (unless
+// WAYLAND_DISPLAY is a path of its own) and, without that folder, writes a
+// line of its own before SDL moves on; there is no display to find there.
+bool WaylandCanBeReached() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (display != nullptr && display[0] == '/') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ignored);
+}
+
 void OfferOnlyDisplayDrivers() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* name = SDL_GetVideoDriver(i);
     if (IsHeadlessDriver(name)) continue;
+    if (std::strcmp(name, "wayland") == 0 && !WaylandCanBeReached()) continue;
     if (!drivers.empty()) drivers += ',';
     drivers += name;
   }
@@ -177,14 +190,23 @@ class WindowHost {
     PressPcKey(PcKeyFor(scancode), !pressed);
   }
 
-  // Beside the data files: the show's current directory.
+  // Into the user's pictures, where a clean build does not take them.
   void TakeScreenshot() {
+    const std::string folder = ScreenshotFolder();
+    if (folder.empty()) {
+      std::fprintf(stderr, "show: no folder for screenshots: neither XDG_PICTURES_DIR nor HOME is set\n");
+      return;
+    }
     ScreenshotNames names;
     std::string error;
-    if (!SaveScreenshot(".", pixels_.get(), frame_.width, frame_.height, frame_.palette.data(),
+    if (!SaveScreenshot(folder, pixels_.get(), frame_.width, frame_.height, frame_.palette.data(),
                         names, error)) {
       std::fprintf(stderr, "show: %s\n", error.c_str());
+      return;
     }
+    std::printf("show: screenshot %s/%s and %s\n", folder.c_str(), names.native.c_str(),
+                names.upscaled.c_str());
+    std::fflush(stdout);
   }
 
   Scaling scaling_;

@@ -1,6 +1,7 @@
 #include "host/screenshot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -19,6 +20,17 @@ std::string NumberedName(int number, const char *suffix) {
 
 } // namespace
 
+std::string ScreenshotFolder() {
+  std::filesystem::path pictures;
+  if (const char *xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg)
+    pictures = xdg;
+  else if (const char *home = std::getenv("HOME"); home && *home)
+    pictures = std::filesystem::path(home) / "Pictures";
+  else
+    return {};
+  return (pictures / "tideglass").string();
+}
+
 ScreenshotNames NextScreenshotNames(const std::string &directory) {
   const std::filesystem::path dir(directory);
   for (int number = 1;; ++number) {
@@ -35,18 +47,23 @@ ScreenshotNames NextScreenshotNames(const std::string &directory) {
 bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
                     int width, int height, const uint8_t *dacPalette,
                     ScreenshotNames &names, std::string &error) {
+  const std::filesystem::path dir(directory);
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    error = "cannot make the folder " + directory + ": " + made.message();
+    return false;
+  }
   uint8_t palette[768];
   ExpandDacPalette(dacPalette, palette);
   names = NextScreenshotNames(directory);
-  const std::filesystem::path dir(directory);
   if (!WriteIndexedPng((dir / names.native).string(), pixels, width, height,
                        palette, DefaultCompression, error)) {
     return false;
   }
-  // Whole factors in both directions: the sharp and the nearest scaling agree.
-  const PictureSize size = UpscaledScreenshotSize(width, height);
+  const PictureSize size = UpscaledScreenshotSize;
   PictureScaler scaler;
-  scaler.Configure(width, height, size.width, size.height, Scaling::Nearest);
+  scaler.Configure(width, height, size.width, size.height, Scaling::Sharp);
   uint32_t colours[256];
   PackDacPalette(dacPalette, colours);
   const size_t count = static_cast<size_t>(size.width) * size.height;

@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 constexpr int FallbackRefreshRate = 60;
+constexpr char WindowTitle[] = "Tideglass";
 
 } // namespace
 
@@ -25,7 +26,7 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(Scaling scaling,
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
     size = DefaultWindowSize(desktop.w, desktop.h);
   WindowHandle window(SDL_CreateWindow(
-      "show", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+      WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     error = std::string("cannot open the window: ") + SDL_GetError();

@@ -96,7 +96,10 @@ class ShowWindowTest : public ::testing::Test {
     test_process::Launch launch;
     launch.arguments = {test_process::BuiltProgram("show").string()};
     launch.folder = folder_;
-    launch.setEnvironment = {{"DISPLAY", server_.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    launch.setEnvironment = {{"DISPLAY", server_.Display()},
+                             {"SDL_AUDIODRIVER", "dummy"},
+                             {"XDG_CONFIG_HOME", scratch_.string()},
+                             {"XDG_PICTURES_DIR", (scratch_ / "pictures").string()}};
     // Under the sanitizers: the X, GL and D-Bus libraries behind SDL keep
     // allocations past exit (some in modules already unloaded, which no
     // suppression can name), so this run checks memory errors but not leaks.
@@ -104,11 +107,13 @@ class ShowWindowTest : public ::testing::Test {
     launch.setEnvironment["ASAN_OPTIONS"] =
         std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     launch.unsetEnvironment = {"SDL_VIDEODRIVER", "SHOW_SCALING", "SHOW_PACE", "WAYLAND_DISPLAY"};
+    launch.outputFile = scratch_ / "show-output.txt";
     launch.errorFile = scratch_ / "show-errors.txt";
     ASSERT_TRUE(show_.Start(launch));
   }
 
   std::string Errors() const { return test_process::ReadText(scratch_ / "show-errors.txt"); }
+  std::string Output() const { return test_process::ReadText(scratch_ / "show-output.txt"); }
   test_x::WindowGeometry Window() { return test_x::FindShowWindow(server_.Display(), scratch_); }
   test_x::Screen Screen() { return test_x::CaptureScreen(server_.Display(), scratch_); }
   void Tool(std::vector<std::string> arguments) {
@@ -144,16 +149,21 @@ TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
   })) << "colours " << check.colours << ", lit " << check.litShare << ", bars black "
       << check.barsBlack;
 
-  // F12: the native picture and the 4:3 one, beside the data files.
+  // F12: the native picture and the 4:3 one, in a folder the show makes in
+  // the user's pictures, and a line that says where.
   Tool({"xdotool", "mousemove", std::to_string(window.x + 600), std::to_string(window.y + 300)});
   Tool({"xdotool", "windowfocus", "--sync", window.id});
   Tool({"xdotool", "key", "F12"});
+  const fs::path shots = scratch_ / "pictures" / "tideglass";
   test_png::DecodedPng native, upscaled;
   ASSERT_TRUE(PollWhileRunning(show_, [&] {
-    native = test_png::ReadPng((folder_ / "screenshot-0001.png").string());
-    upscaled = test_png::ReadPng((folder_ / "screenshot-0001-4x3.png").string());
+    native = test_png::ReadPng((shots / "screenshot-0001.png").string());
+    upscaled = test_png::ReadPng((shots / "screenshot-0001-4x3.png").string());
     return native.width > 0 && upscaled.width > 0;
   })) << Errors();
+  EXPECT_EQ(Output(), "show: screenshot " + (shots / "screenshot-0001.png").string() +
+                          " and screenshot-0001-4x3.png\n");
+  EXPECT_FALSE(fs::exists(folder_ / "screenshot-0001.png"));
   EXPECT_EQ(native.width, 320);
   EXPECT_EQ(native.height, 200);
   EXPECT_EQ(native.colourType, PNG_COLOR_TYPE_PALETTE);

@@ -114,7 +114,7 @@ struct WindowGeometry {
 inline WindowGeometry FindShowWindow(const std::string& display,
                                      const std::filesystem::path& scratch) {
   WindowGeometry window;
-  std::stringstream ids(RunTool(display, {"xdotool", "search", "--name", "^show$"}, scratch));
+  std::stringstream ids(RunTool(display, {"xdotool", "search", "--name", "^Tideglass"}, scratch));
   ids >> window.id;
   if (window.id.empty()) return window;
   std::stringstream shell(

@@ -62,31 +62,5 @@ TEST(PictureGeometryTest, PrescaleFactorsForEachModeSize) {
   // The renderer's texture limit caps the factors.
   EXPECT_EQ(PrescaleFactors(320, 200, 4000, 3000, 2048), (PictureSize{6, 10}));
 }
-
-TEST(PictureGeometryTest, UpscaledScreenshotIsAWholeMultipleAtFourByThree) {
-  struct Case {
-    int width, height;
-    PictureSize expected;
-  };
-  const Case cases[] = {
-      {320, 200, {1600, 1200}},  // 5 x 6
-      {360, 240, {2880, 2160}},  // 8 x 9
-      {360, 360, {2880, 2160}},  // 4 x 3 gives 1440x1080, doubled to reach 1200
-      {640, 480, {1920, 1440}},  // 1 x 1, tripled
-      {640, 400, {3200, 2400}},  // 5 x 6
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UpscaledScreenshotSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
-  }
-  // Any size: whole multiples, exactly 4:3, at least 1200 tall.
-  for (const PictureSize source : {PictureSize{320, 240}, PictureSize{7, 5}, PictureSize{1, 1}}) {
-    const PictureSize size = UpscaledScreenshotSize(source.width, source.height);
-    EXPECT_EQ(size.width % source.width, 0);
-    EXPECT_EQ(size.height % source.height, 0);
-    EXPECT_EQ(size.width * 3, size.height * 4);
-    EXPECT_GE(size.height, 1200);
-  }
-}
-
 }  // namespace
 }  // namespace host

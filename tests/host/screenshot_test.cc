@@ -86,13 +86,56 @@ TEST_F(ScreenshotTest, NumbersSkipEveryNameInUse) {
   EXPECT_EQ(std::filesystem::file_size(dir_ / "screenshot-0001.png"), 1u);  // untouched
 }
 
-TEST_F(ScreenshotTest, UnwritableDirectoryIsReported) {
+TEST_F(ScreenshotTest, AMissingFolderIsMadeOnFirstUse) {
+  const std::filesystem::path folder = dir_ / "pictures" / "tideglass";
   uint8_t pixel = 0;
   uint8_t dac[768] = {};
   ScreenshotNames names;
   std::string error;
-  EXPECT_FALSE(SaveScreenshot((dir_ / "gone").string(), &pixel, 1, 1, dac, names, error));
+  ASSERT_TRUE(SaveScreenshot(folder.string(), &pixel, 1, 1, dac, names, error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(folder / "screenshot-0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "screenshot-0001-4x3.png"));
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsReported) {
+  std::ofstream(dir_ / "file") << "x";
+  uint8_t pixel = 0;
+  uint8_t dac[768] = {};
+  ScreenshotNames names;
+  std::string error;
+  EXPECT_FALSE(SaveScreenshot((dir_ / "file" / "gone").string(), &pixel, 1, 1, dac, names, error));
   EXPECT_NE(error.find("gone"), std::string::npos) << error;
+}
+
+// Every mode's picture becomes 1600x1200: a picture of four coloured
+// quarters keeps each colour in its own quarter of the 4:3 copy.
+TEST_F(ScreenshotTest, TheFourByThreeCopyIs1600x1200ForEveryMode) {
+  uint8_t dac[768] = {};
+  const uint8_t quarterColours[4][3] = {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}};
+  for (int q = 0; q < 4; ++q)
+    for (int c = 0; c < 3; ++c) dac[3 * (q + 1) + c] = quarterColours[q][c];
+  for (const PictureSize mode : {PictureSize{320, 200}, PictureSize{360, 240}, PictureSize{360, 360},
+                                 PictureSize{640, 480}}) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(mode.width) * mode.height);
+    for (int y = 0; y < mode.height; ++y)
+      for (int x = 0; x < mode.width; ++x)
+        pixels[y * mode.width + x] = static_cast<uint8_t>(1 + (x * 2 / mode.width) + 2 * (y * 2 / mode.height));
+    const std::filesystem::path folder = dir_ / std::to_string(mode.width * 1000 + mode.height);
+    ScreenshotNames names;
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(folder.string(), pixels.data(), mode.width, mode.height, dac, names, error)) << error;
+    const test_png::DecodedPng upscaled = test_png::ReadPng((folder / names.upscaled).string());
+    ASSERT_EQ(upscaled.width, 1600) << mode.width << "x" << mode.height;
+    ASSERT_EQ(upscaled.height, 1200) << mode.width << "x" << mode.height;
+    // The middle of each quarter, 400 and 300 pixels in from its corner.
+    for (int q = 0; q < 4; ++q) {
+      const int x = 400 + 800 * (q % 2), y = 300 + 600 * (q / 2);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(upscaled.rows[(static_cast<size_t>(y) * 1600 + x) * 3 + c], quarterColours[q][c] ? 255 : 0)
+            << mode.width << "x" << mode.height << ", quarter " << q;
+      }
+    }
+  }
 }
 
 }  // namespace
