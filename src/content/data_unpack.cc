@@ -8,7 +8,7 @@
 
 #include "content/text_render.h"
 #include "engine3d/scene.h"
-#include "host/png_writer.h"
+#include "image/png_writer.h"
 #include "show/data_file.h"
 #include "show/show_blocks.h"
 
@@ -56,15 +56,15 @@ struct Writer {
     if (name.empty()) {
       for (int i = 0; i < 256; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<uint8_t>(i);
     } else {
-      host::ExpandDacPalette(blocks.Get(name), rgb.data());
+      image::ExpandDacPalette(blocks.Get(name), rgb.data());
     }
     return rgb;
   }
 
   void Png(const std::string& file, const uint8_t* pixels, int w, int h, std::string_view palette) {
     if (!error.empty()) return;
-    host::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(),
-                          host::DefaultCompression, error);
+    image::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(),
+                          image::DefaultCompression, error);
   }
 };
 
@@ -175,8 +175,8 @@ void WriteContactSheet(Writer& out) {
     }
   }
   if (out.error.empty()) {
-    host::WriteRgbPng((out.folder / "contact-sheet.png").string(), rgb.data(), width, height,
-                      host::DefaultCompression, out.error);
+    image::WriteRgbPng((out.folder / "contact-sheet.png").string(), rgb.data(), width, height,
+                      image::DefaultCompression, out.error);
   }
 }
 

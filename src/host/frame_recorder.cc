@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/frame_log.h"
-#include "host/png_writer.h"
+#include "image/png_writer.h"
 
 namespace host {
 
@@ -129,9 +129,9 @@ void FrameRecorder::RunWorker() {
 
 bool FrameRecorder::Encode(const Slot& slot, std::string& error) const {
   uint8_t palette[768];
-  ExpandDacPalette(slot.frame.palette.data(), palette);
-  return WriteIndexedPng(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width,
-                         slot.frame.height, palette, FastCompression, error);
+  image::ExpandDacPalette(slot.frame.palette.data(), palette);
+  return image::WriteIndexedPng(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width,
+                         slot.frame.height, palette, image::FastCompression, error);
 }
 
 void FrameRecorder::NoteFailure(const std::string& error) {

@@ -7,7 +7,7 @@
 
 #include "host/picture_geometry.h"
 #include "host/picture_scaler.h"
-#include "host/png_writer.h"
+#include "image/png_writer.h"
 
 namespace host {
 namespace {
@@ -55,10 +55,10 @@ bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
     return false;
   }
   uint8_t palette[768];
-  ExpandDacPalette(dacPalette, palette);
+  image::ExpandDacPalette(dacPalette, palette);
   names = NextScreenshotNames(directory);
-  if (!WriteIndexedPng((dir / names.native).string(), pixels, width, height,
-                       palette, DefaultCompression, error)) {
+  if (!image::WriteIndexedPng((dir / names.native).string(), pixels, width, height,
+                       palette, image::DefaultCompression, error)) {
     return false;
   }
   const PictureSize size = UpscaledScreenshotSize;
@@ -75,8 +75,8 @@ bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
     rgb[3 * i + 1] = static_cast<uint8_t>(canvas[i] >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(canvas[i]);
   }
-  return WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width,
-                     size.height, DefaultCompression, error);
+  return image::WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width,
+                     size.height, image::DefaultCompression, error);
 }
 
 } // namespace host

@@ -15,7 +15,7 @@
 
 #include "apps/child_process.h"
 #include "apps/flat_json.h"
-#include "host/png_reader.h"
+#include "image/png_reader.h"
 #include "host/wav_reader.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"

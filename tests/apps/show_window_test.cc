@@ -14,7 +14,7 @@
 #include "apps/child_process.h"
 #include "apps/x_display.h"
 #include "host/picture_geometry.h"
-#include "host/png_reader.h"
+#include "image/png_reader.h"
 #include "support/show_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "host/png_reader.h"
+#include "image/png_reader.h"
 
 namespace host {
 namespace {

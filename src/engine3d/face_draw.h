@@ -1,5 +1,6 @@
 // The draw operations of the two face kinds (declared with the faces in
-// engine3d/geometry.h) and the environment-map coordinates they use.
+// geometry.h) and the environment-map coordinates they use. The fills
+// themselves are raster's, which knows nothing of faces.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace image {
 
 // zlib levels: the recorder writes many frames and wants speed; a screenshot
 // is written once and may take its time.
@@ -27,4 +27,4 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
                  int compression, std::string& error);
 
-}  // namespace host
+}  // namespace image

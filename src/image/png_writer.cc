@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "image/png_writer.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace host {
+namespace image {
 namespace {
 
 struct PngError {
@@ -130,4 +130,4 @@ bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int hei
   return WritePicture(path, {rgb, width, height, 3, nullptr, compression}, error);
 }
 
-}  // namespace host
+}  // namespace image

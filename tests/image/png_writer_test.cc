@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "image/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/png_reader.h"
+#include "image/png_reader.h"
 
-namespace host {
+namespace image {
 namespace {
 
 using test_png::DecodedPng;
@@ -110,4 +110,4 @@ TEST(ExpandDacPaletteTest, SixBitValuesSpreadOverTheFullEightBitRange) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace image

@@ -1,4 +1,4 @@
-#include "raster/face_draw.h"
+#include "engine3d/face_draw.h"
 
 #include "common/wrap32.h"
 #include "display/texture_slots.h"

@@ -1,4 +1,4 @@
-#include "raster/face_draw.h"
+#include "engine3d/face_draw.h"
 
 #include <gtest/gtest.h>
 
