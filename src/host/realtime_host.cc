@@ -15,6 +15,7 @@
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
 #include "host/show_window.h"
+#include "host/viewed_palette.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
 #include "show/entry.h"
@@ -127,7 +128,7 @@ class WindowHost {
     if (window_ && textMode) window_.reset();
     if (!window_) return;
     HandleEvents();
-    window_->Upload(pixels_.get(), frame_.width, frame_.height, frame_.palette.data());
+    window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
     window_->Present();
   }
 

@@ -89,6 +89,7 @@ void WriteDacData(DacRegisters& dac, uint8_t value) {
   dac.latch[dac.component] = value & 0x3F;
   if (++dac.component < 3) return;
   for (int c = 0; c < 3; ++c) dac.palette[dac.writeIndex * 3 + c] = dac.latch[c];
+  dac.biosPalette = false;
   dac.component = 0;
   ++dac.writeIndex;
 }
@@ -102,6 +103,7 @@ const DacPalette6& DefaultVgaPalette() {
 
 void LoadDefaultPalette(DacRegisters& dac) {
   dac.palette = DefaultVgaPalette();
+  dac.biosPalette = true;
   dac.writeIndex = 0;
   dac.component = 0;
 }

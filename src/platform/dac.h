@@ -17,6 +17,9 @@ struct DacRegisters {
   uint8_t component = 0;  // 0 red, 1 green, 2 blue: the next data write
   std::array<uint8_t, 3> latch{};
   DacPalette6 palette{};
+  // The palette is still the one the last mode set loaded: no colour has
+  // been stored since.
+  bool biosPalette = false;
 };
 
 void WriteDacIndex(DacRegisters& dac, uint8_t value);

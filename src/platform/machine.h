@@ -60,6 +60,9 @@ struct ScanOutFrame {
   std::string_view mode;
   // 256 x red, green, blue, 6-bit values, as the DAC holds them.
   std::array<uint8_t, 768> palette{};
+  // The DAC still holds the video BIOS's default colours that the last mode
+  // set loaded: the show has stored no colour since.
+  bool biosPalette = false;
 };
 
 // The picture a monitor would show now: `pixels` (ScanOutBufferBytes bytes,

@@ -74,14 +74,15 @@ std::string_view UnchainedModeName(int32_t width, int32_t height) {
 
 void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame) {
   if (machine.vbe.modeActive) {
-    frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette};
+    frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette, machine.dac.biosPalette};
     return;
   }
   if (!machine.graphics.graphicsMode) {
-    frame = {TextWidth, TextHeight, "text", {}};
+    frame = {TextWidth, TextHeight, "text", {}, false};
     return;
   }
   frame.palette = machine.dac.palette;
+  frame.biosPalette = machine.dac.biosPalette;
   frame.width = std::min(DisplayWidth(machine.crtc), ScanOutMaxWidth);
   frame.height = std::min(DisplayHeight(machine.crtc), ScanOutMaxHeight);
   frame.mode = Chain4(machine.sequencer) ? std::string_view("13h") : UnchainedModeName(frame.width, frame.height);

@@ -1,0 +1,134 @@
+// What the window shows around a mode change, with the virtual PC in virtual
+// time: the show's palette arrives with the sync timer's tick, which comes
+// several output frames after the mode set.
+#include "host/viewed_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "platform/dac.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace host {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+constexpr double LateTickRate = 10.0;  // one tick every six output frames
+constexpr uint8_t ShowGrey = 40;
+
+using Palette = std::array<uint8_t, 768>;
+
+// The show's sync timer, reduced to its upload: the whole palette, grey.
+void UploadGreyPalette() {
+  uint8_t grey[768];
+  std::memset(grey, ShowGrey, sizeof grey);
+  platform::OutPort8(0x3C8, 0);
+  platform::OutPortBytes(0x3C9, grey, sizeof grey);
+}
+
+Palette Viewed(const platform::ScanOutFrame& frame) {
+  Palette palette;
+  std::copy_n(ViewedPalette(frame), palette.size(), palette.begin());
+  return palette;
+}
+
+struct ModeChange {
+  const char* name;
+  uint32_t eax;
+  uint32_t ebx;
+  const char* mode;  // the scan-out's name for it
+};
+
+void PrintTo(const ModeChange& c, std::ostream* out) { *out << c.name; }
+
+class ViewedPaletteTest : public testing::TestWithParam<ModeChange> {
+ protected:
+  void SetUp() override {
+    platform::ResetMachine();
+    platform::SetClock(&clock_);
+    platform::SetVector(platform::TimerVector, {UploadGreyPalette});
+    platform::SetTimerRate(LateTickRate);
+    pixels_.assign(platform::ScanOutBufferBytes, 0);
+  }
+  void TearDown() override {
+    platform::SetClock(nullptr);
+    platform::ResetMachine();
+  }
+  platform::ScanOutFrame Scan() {
+    platform::ScanOutFrame frame;
+    platform::ScanOut(pixels_.data(), frame);
+    return frame;
+  }
+  // Output frames until the next timer tick has been delivered.
+  void PresentUntilTheTick() {
+    const int64_t ticks = clock_.TicksDelivered();
+    while (clock_.TicksDelivered() == ticks) platform::FrameCompleted();
+  }
+
+  platform::VirtualClock clock_{FramesPerSecond};
+  std::vector<uint8_t> pixels_;
+};
+
+TEST_P(ViewedPaletteTest, BlackFromTheModeChangeUntilTheFirstPaletteWriteAfterIt) {
+  Palette grey;
+  grey.fill(ShowGrey);
+  const Palette black{};
+  platform::Registers set13h;
+  set13h.eax = 0x13;
+  platform::VideoInterrupt(set13h);
+  PresentUntilTheTick();
+  ASSERT_EQ(Viewed(Scan()), grey) << "a picture with the show's palette is shown as it is";
+
+  // The new mode, and a whole picture drawn in it at once.
+  platform::Registers change;
+  change.eax = GetParam().eax;
+  change.ebx = GetParam().ebx;
+  platform::VideoInterrupt(change);
+  platform::FillVideoMemory(platform::VideoWindowAddress, 7, 65536);
+
+  int blackFrames = 0;
+  const int64_t ticks = clock_.TicksDelivered();
+  while (clock_.TicksDelivered() == ticks) {
+    const platform::ScanOutFrame frame = Scan();
+    ASSERT_EQ(frame.mode, GetParam().mode);
+    EXPECT_EQ(frame.palette, platform::DefaultVgaPalette()) << "the card holds the BIOS's colours";
+    EXPECT_EQ(Viewed(frame), black) << "frame " << blackFrames << " after the mode change";
+    ++blackFrames;
+    platform::FrameCompleted();
+  }
+  EXPECT_GE(blackFrames, FramesPerSecond / static_cast<int>(LateTickRate) - 1);
+  EXPECT_EQ(Viewed(Scan()), grey) << "the tick's palette ends the black";
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeChanges, ViewedPaletteTest,
+                         testing::Values(ModeChange{"Mode13hAgain", 0x13, 0, "13h"},
+                                         ModeChange{"Vesa640x480", 0x4F02, 0x101, "vesa101"}),
+                         [](const testing::TestParamInfo<ModeChange>& info) { return info.param.name; });
+
+TEST(ViewedPaletteWithoutModeChangeTest, TextModeAndAWrittenPaletteShowTheCardsColours) {
+  platform::ResetMachine();
+  platform::ScanOutFrame frame;
+  std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
+  platform::ScanOut(pixels.data(), frame);
+  EXPECT_EQ(frame.mode, "text");
+  EXPECT_EQ(ViewedPalette(frame), frame.palette.data());
+
+  platform::Registers set13h;
+  set13h.eax = 0x13;
+  platform::VideoInterrupt(set13h);
+  // One colour written is the show's palette beginning to arrive.
+  platform::OutPort8(0x3C8, 5);
+  for (uint8_t component : {1, 2, 3}) platform::OutPort8(0x3C9, component);
+  platform::ScanOut(pixels.data(), frame);
+  EXPECT_EQ(ViewedPalette(frame), frame.palette.data());
+  EXPECT_EQ(frame.palette[15], 1);
+}
+
+}  // namespace
+}  // namespace host
