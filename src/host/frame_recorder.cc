@@ -105,6 +105,7 @@ void FrameRecorder::Enqueue(int slot) {
 }
 
 void FrameRecorder::RunWorker() {
+  image::PngEncoder encoder(image::FastCompression);
   std::string error;
   for (;;) {
     int slot = 0;
@@ -117,7 +118,7 @@ void FrameRecorder::RunWorker() {
       --queueLength_;
     }
     error.clear();
-    if (Encode(slots_[slot], error)) picturesWritten_.fetch_add(1);
+    if (Encode(slots_[slot], encoder, error)) picturesWritten_.fetch_add(1);
     {
       std::lock_guard lock(mutex_);
       freeSlots_.push_back(slot);
@@ -127,11 +128,11 @@ void FrameRecorder::RunWorker() {
   }
 }
 
-bool FrameRecorder::Encode(const Slot& slot, std::string& error) const {
+bool FrameRecorder::Encode(const Slot& slot, image::PngEncoder& encoder, std::string& error) const {
   uint8_t palette[768];
   image::ExpandDacPalette(slot.frame.palette.data(), palette);
-  return image::WriteIndexedPng(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width,
-                         slot.frame.height, palette, image::FastCompression, error);
+  return encoder.WriteIndexed(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width,
+                              slot.frame.height, palette, error);
 }
 
 void FrameRecorder::NoteFailure(const std::string& error) {

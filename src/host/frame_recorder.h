@@ -19,6 +19,10 @@
 
 #include "platform/machine.h"
 
+namespace image {
+class PngEncoder;
+}
+
 namespace host {
 
 // The show's side of one output frame, read by the host when it ends.
@@ -67,7 +71,7 @@ class FrameRecorder {
   int TakeFreeSlot();
   void Enqueue(int slot);
   void RunWorker();
-  bool Encode(const Slot& slot, std::string& error) const;
+  bool Encode(const Slot& slot, image::PngEncoder& encoder, std::string& error) const;
   void NoteFailure(const std::string& error);
   void WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
                  const char* imageName);

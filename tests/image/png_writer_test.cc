@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "image/png_reader.h"
@@ -68,6 +70,55 @@ TEST_F(PngWriterTest, RgbPictureReadsBackByteForByte) {
   EXPECT_EQ(png.width, width);
   EXPECT_EQ(png.height, height);
   EXPECT_EQ(png.rows, rgb);
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// An encoder keeps its buffers and its last deflated rows from one picture to
+// the next. Whatever came before (a larger picture, an RGB one, the same
+// rows, rows that differ only in their first or last byte), each file must
+// read back as its picture and be, byte for byte, what a fresh encoder writes.
+TEST_F(PngWriterTest, AnEncoderReusedForOtherPicturesWritesWhatAFreshOneWrites) {
+  struct Picture {
+    const char* name;
+    int width, height;
+    bool indexed;
+    int changedByte;  // flipped in the common pattern; -1 for none
+  };
+  const Picture pictures[] = {
+      {"big", 640, 480, true, -1},  {"small", 3, 2, true, -1},        {"rgb", 33, 17, false, -1},
+      {"frame", 320, 200, true, -1}, {"again", 320, 200, true, -1},    {"last", 320, 200, true, 63999},
+      {"first", 320, 200, true, 0}, {"tiny", 1, 1, false, -1},
+  };
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(255 - i);
+  for (const int compression : {FastCompression, DefaultCompression}) {
+    PngEncoder encoder(compression);
+    for (const Picture& p : pictures) {
+      SCOPED_TRACE(p.name);
+      std::vector<uint8_t> bytes(static_cast<size_t>(p.width) * p.height * (p.indexed ? 1 : 3));
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * i) >> 3);
+      if (p.changedByte >= 0) bytes[p.changedByte] ^= 0x5A;
+      const auto write = [&](PngEncoder& with, const std::string& path) {
+        std::string error;
+        const bool written = p.indexed ? with.WriteIndexed(path, bytes.data(), p.width, p.height, palette, error)
+                                       : with.WriteRgb(path, bytes.data(), p.width, p.height, error);
+        EXPECT_TRUE(written) << error;
+      };
+      write(encoder, PathOf("reused.png"));
+      PngEncoder fresh(compression);
+      write(fresh, PathOf("fresh.png"));
+      const DecodedPng png = ReadPng(PathOf("reused.png"));
+      EXPECT_EQ(png.width, p.width);
+      EXPECT_EQ(png.height, p.height);
+      EXPECT_EQ(png.colourType, p.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB);
+      EXPECT_TRUE(png.rows == bytes);
+      EXPECT_TRUE(FileBytes(PathOf("reused.png")) == FileBytes(PathOf("fresh.png")));
+    }
+  }
 }
 
 TEST_F(PngWriterTest, UncreatableFileIsOneLineNamingIt) {

@@ -39,6 +39,7 @@ const std::vector<WrappedLibrary> WrappedLibraries = {
     {"libxmp", {"xmp.h"}},
     {"ncurses", {"curses.h", "ncurses*", "term.h"}},
     {"libpng", {"png.h", "pngconf.h", "libpng*"}},
+    {"libdeflate", {"libdeflate.h"}},
     {"FreeType", {"ft2build.h", "freetype*"}},
     {"libopenmpt", {"libopenmpt/*"}},
 };
