@@ -1,6 +1,7 @@
 #include "platform/scan_out.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/machine_state.h"
@@ -24,6 +25,29 @@ constexpr UnchainedSize UnchainedSizes[] = {
     {360, 200, "planar3"}, {360, 240, "planar4"}, {360, 360, "planar5"},
 };
 
+// `groups` runs of four pixels from plane offsets at, at + 4, ...: pixel
+// 4g + p is the low byte of plane p's dword at at + 4g, so each output dword
+// gathers the low bytes of the four planes' dwords.
+void GatherChain4(const VideoMemory& memory, uint32_t at, int32_t groups, uint8_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint8_t* const planes[4] = {memory.planes[0] + at, memory.planes[1] + at, memory.planes[2] + at,
+                                      memory.planes[3] + at};
+    for (int32_t g = 0; g < groups; ++g) {
+      uint32_t pixels = 0;
+      for (uint32_t plane = 0; plane < 4; ++plane) {
+        uint32_t word;
+        std::memcpy(&word, planes[plane] + 4 * g, 4);
+        pixels |= (word & 0xFFu) << (8 * plane);
+      }
+      std::memcpy(out + 4 * g, &pixels, 4);
+    }
+  } else {
+    for (int32_t g = 0; g < groups; ++g) {
+      for (int plane = 0; plane < 4; ++plane) out[4 * g + plane] = memory.planes[plane][at + 4 * g];
+    }
+  }
+}
+
 }  // namespace
 
 void ScanOutChain4(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t width, int32_t height,
@@ -35,11 +59,14 @@ void ScanOutChain4(const VideoMemory& memory, const CrtcRegisters& crtc, int32_t
     uint8_t* row = pixels + y * width;
     int32_t x = 0;
     if ((rowStart & 3) == 0) {
-      // Four pixels per address: planes 0 to 3 at the same offset.
-      for (; x + 4 <= width; x += 4) {
-        const uint32_t i = (rowStart + static_cast<uint32_t>(x)) & 0xFFFF;
-        for (int plane = 0; plane < 4; ++plane) row[x + plane] = memory.planes[plane][i];
-      }
+      // Four pixels per address, in at most two runs: up to the end of the
+      // planes and on from their start.
+      const uint32_t first = rowStart & 0xFFFF;
+      const int32_t groups = width / 4;
+      const int32_t beforeWrap = std::min<int32_t>(groups, static_cast<int32_t>((PlaneBytes - first) / 4));
+      GatherChain4(memory, first, beforeWrap, row);
+      GatherChain4(memory, 0, groups - beforeWrap, row + 4 * beforeWrap);
+      x = 4 * groups;
     }
     for (; x < width; ++x) {
       const uint32_t i = (rowStart + static_cast<uint32_t>(x)) & 0xFFFF;

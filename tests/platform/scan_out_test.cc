@@ -53,6 +53,37 @@ TEST_F(ScanOutTest, Mode13hShowsTheRowMajorFrameWrittenAtTheWindow) {
   EXPECT_EQ(frame.palette[11], 30);
 }
 
+// Mode 13h as the monitor reads it, pixel by pixel: byte i = start x 4 +
+// y x offset x 8 + x, modulo 64 KB, in plane i & 3 at i & ~3. Start addresses
+// near the end of the planes make rows wrap to their beginning mid-row.
+TEST_F(ScanOutTest, Mode13hFollowsTheStartAddressAcrossTheEndOfThePlanes) {
+  SetMode(0x13);
+  platform::OutPort16(0x3C4, 0x0604);  // chain-4 off to fill each plane with its own noise
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    std::vector<uint8_t> noise = Pattern(platform::PlaneBytes);
+    for (uint8_t& v : noise) v = static_cast<uint8_t>(v * 3 + plane);
+    platform::OutPort16(0x3C4, static_cast<uint16_t>((1u << (8 + plane)) | 0x02));
+    platform::WriteVideoMemory(Window, noise.data(), platform::PlaneBytes);
+  }
+  platform::OutPort16(0x3C4, 0x0E04);
+  for (const uint16_t start : {0x0000, 0x0001, 0x3F00, 0x3FEB, 0x3FFF}) {
+    SCOPED_TRACE(start);
+    platform::OutPort16(0x3D4, static_cast<uint16_t>(0x0C | (start & 0xFF00)));
+    platform::OutPort16(0x3D4, static_cast<uint16_t>(0x0D | (start << 8)));
+    const platform::ScanOutFrame frame = Scan();
+    ASSERT_EQ(frame.mode, "13h");
+    const uint32_t rowBytes = platform::CrtcRegister(0x13) * 8u;
+    int wrong = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+      for (int32_t x = 0; x < frame.width; ++x) {
+        const uint32_t i = (start * 4u + y * rowBytes + x) & 0xFFFF;
+        wrong += pixels[y * frame.width + x] != platform::VideoPlane(i & 3)[i & ~3u];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(ScanOutTest, UnchainedStartAddressMovesTheShownPictureByWholeRows) {
   SetMode(0x13);
   platform::OutPort16(0x3C4, 0x0604);  // chain-4 off: 320x200 unchained
