@@ -35,7 +35,7 @@ LinearRgb Sky(float x, float y) {
   const float t = Clamp01(y / Horizon);
   LinearRgb sky = Mix(FromSrgb8(4, 6, 22), FromSrgb8(34, 44, 100), t);
   sky = Mix(sky, FromSrgb8(120, 80, 130), std::pow(t, 6.0f) * 0.6f);
-  const float mx = x - 238, my = y - 44;
+  const float mx = x - 238, my = (y - 44) * Mode13hAspect;
   const float moon = std::hypot(mx, my);
   sky = Add(sky, Scale(FromSrgb8(120, 110, 90), 0.35f * std::exp(-moon / 26)));
   if (moon < 13) {

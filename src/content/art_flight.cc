@@ -52,8 +52,10 @@ uint8_t MosaicRelief(int x, int y) {
 // glints, so that the object stays the brightest thing on the screen.
 uint8_t Lattice(const MosaicRamps& r, int x, int y) {
   const float u = x / 256.0f, v = y / 256.0f;
-  const float du = std::fabs(std::fmod(u * 4 + v * 4, 1.0f) - 0.5f);
-  const float dv = std::fabs(std::fmod(u * 4 - v * 4 + 8, 1.0f) - 0.5f);
+  // Five diamonds down the tile for four across: the nearest ratio to the
+  // pixels' 1.2 that still tiles, so that they stand square on the screen.
+  const float du = std::fabs(std::fmod(u * 4 + v * 5, 1.0f) - 0.5f);
+  const float dv = std::fabs(std::fmod(u * 4 - v * 5 + 8, 1.0f) - 0.5f);
   const float line = 1.0f - Smoothstep(0.0f, 0.06f, std::min(du, dv));
   const float cloud = 0.5f + 0.5f * TileFbm(u, v, 4, 4, 0.55f, 23);
   const float level = 0.18f + 0.16f * cloud + 0.16f * line;
@@ -77,7 +79,7 @@ uint8_t Environment(int x, int y) {
 // A round spotlight that falls to 0 at the map's edges: the floor tiles it,
 // the two-light scene moves two copies of it over its relief.
 uint8_t Spotlight(int x, int y) {
-  const float dx = (x - 127.5f) / 128.0f, dy = (y - 127.5f) / 128.0f;
+  const float dx = (x - 127.5f) / 128.0f, dy = (y - 127.5f) / 128.0f * Mode13hAspect;
   const float r = std::sqrt(dx * dx + dy * dy);
   const float fall = std::pow(Clamp01(1.0f - r), 1.4f);
   const float rim = 0.18f * std::exp(-std::pow((r - 0.55f) / 0.06f, 2.0f));

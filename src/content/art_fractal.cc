@@ -31,10 +31,10 @@ LinearRgb EscapeColour(double n) {
 }
 
 LinearRgb Seahorse(float px, float py) {
-  // The mode shows 360x240 on a 4:3 screen: pixels are 8/9 as wide as tall.
+  // The mode's pixels are taller than wide: a row spans more of the plane.
   constexpr double CentreX = -0.74364, CentreY = 0.13182, Height = 0.0105;
   const double scale = Height / 240;
-  const double cx = CentreX + (px - 180) * scale * (8.0 / 9.0);
+  const double cx = CentreX + (px - 180) * scale / PixelAspect(360, 240);
   const double cy = CentreY - (py - 120) * scale;
   double x = 0, y = 0;
   constexpr int Limit = 700;

@@ -45,7 +45,7 @@ LinearRgb Kelp(float x, float y) {
   Random bubbles(506);
   for (int i = 0; i < 40; ++i) {
     const float bx = bubbles.Range(0, 320), by = bubbles.Range(0, 200), r = bubbles.Range(1, 3.2f);
-    const float d = std::hypot(x - bx, y - by);
+    const float d = std::hypot(x - bx, (y - by) * Mode13hAspect);
     c = Mix(c, FromSrgb8(230, 255, 250), 0.7f * Smoothstep(r, r - 0.8f, std::fabs(d - r * 0.6f)));
   }
   const float sand = 178 + 8 * TileFbm(x / 320, 0.5f, 5, 3, 0.5f, 507);

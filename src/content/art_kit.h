@@ -29,6 +29,13 @@ uint8_t RampEntry(int first, int count, float level, int x, int y);
 // A level 0..255 from a value 0..1, ordered-dithered at (x, y).
 uint8_t DitheredByte(float value, int x, int y);
 
+// How tall a pixel of a width x height mode is, for its width, on the 4:3
+// screen that shows every mode: 1.2 in 320x200, 1.125 in 360x240, 0.75 in
+// 360x360, 1 in 640x480. Distances across rows are scaled by it, so that
+// what is drawn round is round on the screen.
+constexpr float PixelAspect(int width, int height) { return 3.0f * width / (4.0f * height); }
+constexpr float Mode13hAspect = PixelAspect(320, 200);
+
 float Smoothstep(float edge0, float edge1, float x);
 float Clamp01(float x);
 

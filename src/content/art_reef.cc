@@ -85,7 +85,7 @@ LinearRgb ReefBackdrop(float x, float y) {
   Random spots(404);
   for (int i = 0; i < 26; ++i) {
     const float sx = spots.Range(0, 320), sy = spots.Range(0, 200), radius = spots.Range(6, 22);
-    const float d = std::hypot(x - sx, y - sy);
+    const float d = std::hypot(x - sx, (y - sy) * Mode13hAspect);
     const LinearRgb tint = i % 3 == 0 ? FromSrgb8(200, 70, 150) : (i % 3 == 1 ? FromSrgb8(40, 170, 180) : FromSrgb8(230, 140, 60));
     c = Add(c, Scale(tint, 0.16f * Smoothstep(radius, radius * 0.8f, d)));
   }

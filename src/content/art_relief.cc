@@ -31,7 +31,7 @@ struct Plaque {
 
 Plaque MakePlaque() {
   Plaque plaque;
-  const Mask text = RenderText(Typeface::SerifBold, 40, ShowTitle, 1, 0);
+  const Mask text = RenderScreenText(Typeface::SerifBold, 40, ShowTitle, Mode13hAspect, 1);
   plaque.title = Mask(320, 200);
   const int left = (320 - text.width) / 2, top = 100 - text.height / 2 - 6;
   for (int y = 0; y < text.height; ++y) {
@@ -44,7 +44,8 @@ Plaque MakePlaque() {
   plaque.rim = Mask(320, 200);
   plaque.rivets = Mask(320, 200);
   plaque.waves = Mask(320, 200);
-  const Mask outer = RoundedRectangle(300, 180, 22), inner = RoundedRectangle(284, 164, 16);
+  const Mask outer = RoundedRectangle(300, 180, 22, Mode13hAspect),
+             inner = RoundedRectangle(284, 164, 16, Mode13hAspect);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       plaque.rim.Cell(x, y) = Clamp01(outer.At(x - 10, y - 10) - inner.At(x - 18, y - 18));
@@ -56,7 +57,7 @@ Plaque MakePlaque() {
     const int cx = k % 2 ? 296 : 24, cy = k / 2 ? 176 : 24;
     for (int y = -5; y <= 5; ++y) {
       for (int x = -5; x <= 5; ++x) {
-        plaque.rivets.Cell(cx + x, cy + y) = Clamp01(4.5f - std::hypot(static_cast<float>(x), static_cast<float>(y)));
+        plaque.rivets.Cell(cx + x, cy + y) = Clamp01(4.5f - std::hypot(static_cast<float>(x), y * Mode13hAspect));
       }
     }
   }

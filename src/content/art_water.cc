@@ -70,7 +70,7 @@ ColourAt VerticalGradient(LinearRgb top, LinearRgb bottom, int y0, int y1) {
 
 std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
   Overlay o(320, 200);
-  const Mask title = RenderText(Typeface::SerifBold, 46, ShowTitle, 1);
+  const Mask title = RenderScreenText(Typeface::SerifBold, 46, ShowTitle, Mode13hAspect, 1);
   const int left = (320 - title.width) / 2, top = 58;
   o.Lettering(title, left, top, VerticalGradient(Ivory, Aqua, top, top + title.height), 3);
   // A coral wave under the title.
@@ -80,7 +80,7 @@ std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
     for (int y = 0; y < 12; ++y) wave.Cell(x, y) = Clamp01(1.6f - std::fabs(y + 0.5f - centre));
   }
   o.Lettering(wave, 40, top + title.height + 8, [](int, int) { return Coral; }, 2);
-  const Mask subtitle = RenderText(Typeface::SansBold, 13, "A SHOW IN EIGHTEEN TIDES", 2);
+  const Mask subtitle = RenderScreenText(Typeface::SansBold, 13, "A SHOW IN EIGHTEEN TIDES", Mode13hAspect, 2);
   o.Lettering(subtitle, (320 - subtitle.width) / 2, top + title.height + 28,
               [](int, int) { return Gold; }, 2);
   return o.Dither(matcher);
@@ -89,18 +89,18 @@ std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
 // A panel in the lower half: heading and one line about a part of the show.
 std::vector<uint8_t> PanelPicture(const PaletteMatcher& matcher, const char* heading, const char* line) {
   Overlay o(320, 200);
-  const int left = 20, top = 126, w = 280, h = 60;
-  const Mask border = RoundedRectangle(w, h, 12);
-  const Mask inside = RoundedRectangle(w - 4, h - 4, 10);
+  const int left = 20, top = 130, w = 280, h = 50;
+  const Mask border = RoundedRectangle(w, h, 12, Mode13hAspect);
+  const Mask inside = RoundedRectangle(w - 4, h - 4, 10, Mode13hAspect);
   PaintMask(o.image, border, left, top, Gold);
   MarkOpaque(o.opaque, 320, 200, border, left, top);
   PaintMask(o.image, inside, left + 2, top + 2,
             VerticalGradient(FromSrgb8(20, 34, 74), FromSrgb8(8, 12, 30), top, top + h));
-  const Mask title = RenderText(Typeface::SerifBold, 22, heading, 2);
-  PaintMask(o.image, title, (320 - title.width) / 2, top + 8,
-            VerticalGradient(Ivory, Aqua, top + 8, top + 8 + title.height));
-  const Mask text = RenderText(Typeface::SansBook, 12, line);
-  PaintMask(o.image, text, (320 - text.width) / 2, top + 38, Gold);
+  const Mask title = RenderScreenText(Typeface::SerifBold, 22, heading, Mode13hAspect, 2);
+  PaintMask(o.image, title, (320 - title.width) / 2, top + 7,
+            VerticalGradient(Ivory, Aqua, top + 7, top + 7 + title.height));
+  const Mask text = RenderScreenText(Typeface::SansBook, 12, line, Mode13hAspect);
+  PaintMask(o.image, text, (320 - text.width) / 2, top + 32, Gold);
   return o.Dither(matcher);
 }
 
@@ -109,35 +109,35 @@ constexpr int SpriteW = 111, SpriteH = 45;
 // The emblem: a ring holding three waves, and the title beside it.
 std::vector<uint8_t> EmblemFrame(const PaletteMatcher& matcher) {
   Overlay o(SpriteW, SpriteH);
-  const Mask badge = RoundedRectangle(SpriteW, SpriteH, 12);
+  const Mask badge = RoundedRectangle(SpriteW, SpriteH, 12, Mode13hAspect);
   PaintMask(o.image, badge, 0, 0, Gold);
   MarkOpaque(o.opaque, SpriteW, SpriteH, badge, 0, 0);
-  PaintMask(o.image, RoundedRectangle(SpriteW - 4, SpriteH - 4, 10), 2, 2,
+  PaintMask(o.image, RoundedRectangle(SpriteW - 4, SpriteH - 4, 10, Mode13hAspect), 2, 2,
             VerticalGradient(FromSrgb8(24, 40, 84), FromSrgb8(8, 12, 30), 2, SpriteH - 2));
-  PaintMask(o.image, Annulus(37, 14.5f, 17.5f), 5, 4, Coral);
+  PaintMask(o.image, Annulus(37, 14.5f, 17.5f, Mode13hAspect), 5, 4, Coral);
   Mask waves(37, 37);
   for (int x = 0; x < 37; ++x) {
     for (int k = 0; k < 3; ++k) {
-      const float centre = 11 + 7.5f * k + 2.2f * std::sin(x * 0.5f + k);
+      const float centre = 18.5f + (7.5f * (k - 1) + 2.2f * std::sin(x * 0.5f + k)) / Mode13hAspect;
       for (int y = 0; y < 37; ++y) {
-        const float dx = x - 18.5f, dy = y - 18.5f;
+        const float dx = x - 18.5f, dy = (y - 18.5f) * Mode13hAspect;
         if (dx * dx + dy * dy > 13.5f * 13.5f) continue;
         waves.Cell(x, y) = std::max(waves.At(x, y), Clamp01(1.4f - std::fabs(y + 0.5f - centre)));
       }
     }
   }
   PaintMask(o.image, waves, 5, 4, Aqua);
-  const Mask tide = RenderText(Typeface::SerifBold, 15, "TIDE", 1);
-  const Mask glass = RenderText(Typeface::SerifBold, 15, "GLASS", 1);
-  PaintMask(o.image, tide, 46 + (60 - tide.width) / 2, 7, Ivory);
-  PaintMask(o.image, glass, 46 + (60 - glass.width) / 2, 25, Aqua);
+  const Mask tide = RenderScreenText(Typeface::SerifBold, 15, "TIDE", Mode13hAspect, 1);
+  const Mask glass = RenderScreenText(Typeface::SerifBold, 15, "GLASS", Mode13hAspect, 1);
+  PaintMask(o.image, tide, 46 + (60 - tide.width) / 2, 8, Ivory);
+  PaintMask(o.image, glass, 46 + (60 - glass.width) / 2, 24, Aqua);
   return o.Dither(matcher);
 }
 
 // The end card, drawn on black.
 std::vector<uint8_t> EndCardFrame(const PaletteMatcher& matcher) {
   Overlay o(SpriteW, SpriteH);
-  const Mask end = RenderText(Typeface::SerifBold, 18, "THE END", 1);
+  const Mask end = RenderScreenText(Typeface::SerifBold, 18, "THE END", Mode13hAspect, 1);
   PaintMask(o.image, end, (SpriteW - end.width) / 2, 5, VerticalGradient(Ivory, Aqua, 5, 5 + end.height));
   MarkOpaque(o.opaque, SpriteW, SpriteH, end, (SpriteW - end.width) / 2, 5, 0.2f);
   Mask wave(SpriteW - 20, 8);
@@ -147,7 +147,7 @@ std::vector<uint8_t> EndCardFrame(const PaletteMatcher& matcher) {
   }
   PaintMask(o.image, wave, 10, 27, Coral);
   MarkOpaque(o.opaque, SpriteW, SpriteH, wave, 10, 27, 0.2f);
-  const Mask name = RenderText(Typeface::SansBold, 8, ShowTitle, 2);
+  const Mask name = RenderScreenText(Typeface::SansBold, 8, ShowTitle, Mode13hAspect, 2);
   PaintMask(o.image, name, (SpriteW - name.width) / 2, 36, Gold);
   MarkOpaque(o.opaque, SpriteW, SpriteH, name, (SpriteW - name.width) / 2, 36, 0.2f);
   return o.Dither(matcher);

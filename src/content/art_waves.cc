@@ -49,7 +49,7 @@ LinearRgb DuskSky(float x, float y) {
   const float cloud = TileFbm(x / 512, y / 512, 4, 5, 0.55f, 63);
   const float layer = Clamp01((cloud + 0.05f) * 3) * Smoothstep(0.25f, 0.6f, t) * (1 - Smoothstep(0.85f, 0.95f, t));
   c = Mix(c, Mix(FromSrgb8(40, 30, 70), FromSrgb8(200, 110, 110), Smoothstep(0.5f, 0.85f, t)), layer * 0.7f);
-  const float moon = std::hypot(x - 360, y - 34);
+  const float moon = std::hypot(x - 360, (y - 34) * Mode13hAspect);
   c = Add(c, Scale(FromSrgb8(140, 120, 90), 0.3f * std::exp(-moon / 20)));
   c = Mix(c, FromSrgb8(255, 240, 210), Clamp01(10 - moon));
   Random star(static_cast<uint64_t>(y) * 977 + static_cast<uint64_t>(x));

@@ -31,25 +31,26 @@ void MarkOpaque(std::vector<uint8_t>& opaque, int imageWidth, int imageHeight, c
   }
 }
 
-Mask RoundedRectangle(int width, int height, float radius) {
+Mask RoundedRectangle(int width, int height, float radius, float pixelAspect) {
   Mask mask(width, height);
+  const float rows = radius / pixelAspect;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const float cx = std::clamp(x + 0.5f, radius, width - radius);
-      const float cy = std::clamp(y + 0.5f, radius, height - radius);
-      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cy = std::clamp(y + 0.5f, rows, height - rows);
+      const float d = std::hypot(x + 0.5f - cx, (y + 0.5f - cy) * pixelAspect);
       mask.Cell(x, y) = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
     }
   }
   return mask;
 }
 
-Mask Annulus(int size, float inner, float outer) {
+Mask Annulus(int size, float inner, float outer, float pixelAspect) {
   Mask mask(size, size);
   const float c = size / 2.0f;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+      const float d = std::hypot(x + 0.5f - c, (y + 0.5f - c) * pixelAspect);
       mask.Cell(x, y) = std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
     }
   }

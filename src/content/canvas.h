@@ -26,10 +26,13 @@ inline void PaintMask(ColourImage& image, const Mask& mask, int left, int top,
 void MarkOpaque(std::vector<uint8_t>& opaque, int imageWidth, int imageHeight, const Mask& mask,
                 int left, int top, float threshold = 0.5f);
 
-// A filled rectangle with rounded corners, anti-aliased.
-Mask RoundedRectangle(int width, int height, float radius);
-// A ring or disc: coverage of the annulus between the radii around the centre.
-Mask Annulus(int size, float inner, float outer);
+// A filled rectangle with rounded corners, anti-aliased; `pixelAspect` (a
+// pixel's height for its width) keeps the corners round on the screen.
+Mask RoundedRectangle(int width, int height, float radius, float pixelAspect = 1);
+// A ring or disc: coverage of the annulus between the radii around the
+// centre, radii counted in pixel widths (an ellipse in rows when the pixels
+// are taller than wide).
+Mask Annulus(int size, float inner, float outer, float pixelAspect = 1);
 
 }  // namespace content
 

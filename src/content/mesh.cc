@@ -153,6 +153,12 @@ ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePo
   return object;
 }
 
+Rotation ScreenSquash(double pixelAspect) {
+  Rotation squash;
+  squash.y = {0, 1 / pixelAspect, 0};
+  return squash;
+}
+
 FramePose MakeFramePose(const Rotation& rotation, const Vec3& translation) {
   auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * 1024)); };
   FramePose pose;

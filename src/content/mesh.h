@@ -61,4 +61,10 @@ ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePo
 // view space (translation in object units; 1.0 = 1024 in the records).
 FramePose MakeFramePose(const Rotation& rotation, const Vec3& translation);
 
+// View space as the screen shows it: the projection spends as many pixels on
+// a unit of view y as on one of view x, but the pixels are `pixelAspect`
+// times as tall as wide, so view y shrinks by that much and round things
+// stay round. Applied after the pose, to its rotation and its translation.
+Rotation ScreenSquash(double pixelAspect);
+
 }  // namespace content

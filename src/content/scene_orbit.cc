@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/art_kit.h"
 #include "content/mesh.h"
 
 namespace content {
@@ -37,17 +38,19 @@ Camera CameraAt(int frame) {
 // The group's own drift: a slow bob, the same for every object.
 Vec3 GroupOffset(int frame) {
   const double turn = 2 * Pi * frame / OrbitLoopFrames;
-  return {10 * std::sin(turn), 12 * std::sin(3 * turn), 0};
+  return {10 * std::sin(turn), 6 * std::sin(3 * turn), 0};
 }
 
 using Motion = std::function<Rotation(int frame)>;
 
 std::vector<FramePose> Track(int frames, const Motion& motion) {
+  const Rotation screen = ScreenSquash(Mode13hAspect);
   std::vector<FramePose> track;
   for (int f = 0; f < frames; ++f) {
     const Camera camera = CameraAt(f % OrbitLoopFrames);
-    const Rotation pose = camera.toView * motion(f);
-    const Vec3 place = camera.toView.Apply(GroupOffset(f % OrbitLoopFrames) - camera.position);
+    const Rotation toScreen = screen * camera.toView;
+    const Rotation pose = toScreen * motion(f);
+    const Vec3 place = toScreen.Apply(GroupOffset(f % OrbitLoopFrames) - camera.position);
     track.push_back(MakeFramePose(pose, place));
   }
   return track;

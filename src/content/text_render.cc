@@ -97,6 +97,12 @@ Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int t
   return mask;
 }
 
+Mask RenderScreenText(Typeface face, int pixelHeight, std::string_view text, float pixelAspect,
+                      int tracking) {
+  return RenderText(face, static_cast<int>(std::lround(pixelHeight / pixelAspect)), text, tracking, 0,
+                    pixelAspect);
+}
+
 Mask Dilate(const Mask& mask, int radius) {
   Mask out(mask.width, mask.height);
   for (int y = 0; y < mask.height; ++y) {

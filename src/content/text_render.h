@@ -36,6 +36,12 @@ std::string FontFile(Typeface face);
 Mask RenderText(Typeface face, int pixelHeight, std::string_view text, int tracking = 0,
                 int margin = 0, double horizontalScale = 1.0);
 
+// Text for a screen whose pixels are `pixelAspect` times as tall as wide: as
+// wide as RenderText sets it at `pixelHeight`, on 1/pixelAspect as many rows,
+// so that the letters keep their shapes on the screen.
+Mask RenderScreenText(Typeface face, int pixelHeight, std::string_view text, float pixelAspect,
+                      int tracking = 0);
+
 // Coverage grown by `radius` pixels (a round brush), for outlines.
 Mask Dilate(const Mask& mask, int radius);
 // A box blur of `radius` applied twice, for glows and soft shadows.

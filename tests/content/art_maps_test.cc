@@ -1,5 +1,6 @@
 // The maps that the effects wrap tile without seams; overlays, sprites and
-// the band texture keep 0 for transparency; B9 keeps its height in bits 2-5.
+// the band texture keep 0 for transparency; B9 keeps its height in bits 2-5;
+// shapes drawn for a mode's pixels are round on the 4:3 screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "content/art_flight.h"
+#include "content/art_kit.h"
 #include "content/art_pearl.h"
 #include "content/art_plankton.h"
 #include "content/art_reef.h"
 #include "content/art_water.h"
 #include "content/art_waves.h"
+#include "content/canvas.h"
 #include "content/colour_space.h"
 
 namespace content {
@@ -176,6 +179,49 @@ TEST(BandTexture, HasHolesAndScales) {
   const int holes = Transparent(texture, 0, texture.size());
   EXPECT_GT(holes, 131072 / 20);
   EXPECT_LT(holes, 131072 / 2);
+}
+
+// Every mode fills the same 4:3 screen, so a pixel's height for its width
+// follows from the mode's size alone.
+TEST(PixelAspect, FollowsFromTheModesSizeOnAFourByThreeScreen) {
+  const struct {
+    int width, height;
+    float tall;
+  } modes[] = {{320, 200, 1.2f}, {360, 240, 1.125f}, {360, 360, 0.75f}, {640, 480, 1.0f}};
+  for (const auto& mode : modes) {
+    EXPECT_FLOAT_EQ(PixelAspect(mode.width, mode.height), mode.tall) << mode.width << "x" << mode.height;
+  }
+}
+
+// Columns and rows of a mask that carry some coverage.
+std::pair<int, int> InkedColumnsAndRows(const Mask& mask) {
+  int columns = 0, rows = 0;
+  for (int x = 0; x < mask.width; ++x) {
+    bool any = false;
+    for (int y = 0; y < mask.height; ++y) any |= mask.At(x, y) > 0.5f;
+    columns += any;
+  }
+  for (int y = 0; y < mask.height; ++y) {
+    bool any = false;
+    for (int x = 0; x < mask.width; ++x) any |= mask.At(x, y) > 0.5f;
+    rows += any;
+  }
+  return {columns, rows};
+}
+
+// A ring for tall pixels spans fewer rows than columns, by the pixels'
+// aspect; corners of a rounded box reach as far into it across as down,
+// counted on the screen.
+TEST(ScreenShapes, AreRoundOnTheScreenForTheirPixels) {
+  for (float aspect : {1.0f, PixelAspect(360, 240), Mode13hAspect}) {
+    const auto [columns, rows] = InkedColumnsAndRows(Annulus(61, 20, 30, aspect));
+    EXPECT_NEAR(static_cast<float>(columns) / rows, aspect, 0.05f) << aspect;
+  }
+  const Mask box = RoundedRectangle(100, 80, 24, Mode13hAspect);
+  int across = 0, down = 0;
+  while (box.At(across, 40) < 0.5f || box.At(across, 0) < 0.5f) ++across;  // first column inked at the top row
+  while (box.At(0, down) < 0.5f) ++down;                                     // first row inked at the left column
+  EXPECT_NEAR(down * Mode13hAspect, static_cast<float>(across), 2.0f);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ int MiswoundFaces(const SceneObject& object) {
 }
 
 struct Extent {
-  int32_t left = 1 << 30, right = -(1 << 30);
+  int32_t left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
   bool clipped = false;
 };
 
@@ -96,9 +96,14 @@ Extent ScreenExtent(const SceneObject& object) {
     }
     e.left = std::min(e.left, v.screenX >> 16);
     e.right = std::max(e.right, v.screenX >> 16);
+    e.top = std::min(e.top, v.screenY);
+    e.bottom = std::max(e.bottom, v.screenY);
   }
   return e;
 }
+
+// 320x200 on a 4:3 screen: a pixel is 1.2 times as tall as wide.
+constexpr double ScreenPixelAspect = 1.2;
 
 class FlownObject : public ::testing::Test {
  protected:
@@ -192,6 +197,32 @@ TEST_F(OrbitScene, StaysWithinTheDepthRangeAndWindsForTheBackFaceTestOnEveryFram
         ASSERT_NE(v.depth, DepthClipped) << "object " << i << " frame " << f;
       }
       ASSERT_EQ(MiswoundFaces(object), 0) << "object " << i << " frame " << f;
+    }
+  }
+}
+
+// The pearl is a sphere: on the 4:3 screen it is as tall as wide, so it
+// spans 1.2 times as many columns as rows, whichever way the camera looks.
+TEST_F(OrbitScene, ThePearlIsRoundOnTheScreen) {
+  for (int32_t f = 0; f < OrbitLoopFrames; f += 37) {
+    scene.Update(f);
+    const Extent pearl = ScreenExtent(scene.objects[0]);
+    const double columns = pearl.right - pearl.left, rows = pearl.bottom - pearl.top;
+    EXPECT_NEAR(columns / rows, ScreenPixelAspect, 0.06) << "frame " << f;
+  }
+}
+
+TEST_F(OrbitScene, EveryObjectStaysInsideThePictureOnEveryFrame) {
+  int32_t longest = 0;
+  for (const SceneObject& object : scene.objects) longest = std::max(longest, object.frameCount);
+  for (int32_t f = 0; f < longest; ++f) {
+    scene.Update(f);
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+      const Extent e = ScreenExtent(scene.objects[i]);
+      ASSERT_GE(e.left, 0) << "object " << i << " frame " << f;
+      ASSERT_LE(e.right, 319) << "object " << i << " frame " << f;
+      ASSERT_GE(e.top, 0) << "object " << i << " frame " << f;
+      ASSERT_LE(e.bottom, 199) << "object " << i << " frame " << f;
     }
   }
 }
