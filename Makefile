@@ -9,7 +9,11 @@ SANITIZE_BUILD ?= build-sanitize
 # between `make run` and `make test` rebuilds nothing.
 WERROR ?= ON
 
-.PHONY: deps build content run test test-release test-sanitize bench clean
+# make install / make uninstall: under PREFIX (and DESTDIR, for staging).
+PREFIX ?= /usr/local
+MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
+
+.PHONY: deps build content run test test-release test-sanitize bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -38,6 +42,17 @@ test-sanitize: deps
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+install: content
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Takes out what the install's manifest lists (it lives with the installed data,
+# so a clean build folder does not lose it).
+uninstall:
+	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing installed under $(PREFIX) ($(MANIFEST) is missing)" >&2; exit 1; }
+	xargs -d '\n' rm -f -- < "$(MANIFEST)"
+	rm -f -- "$(MANIFEST)"
+	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

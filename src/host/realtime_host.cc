@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "host/data_folder.h"
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
 #include "host/show_window.h"
@@ -226,6 +227,22 @@ int RunShowInWindow(int argc, char** argv) {
   SdlVideo video;
   if (!video.Started()) {
     std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
+    return 1;
+  }
+  std::filesystem::path dataFolder;
+  std::string error;
+  std::error_code noCurrent;  // a deleted current directory holds no files
+  if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder,
+                        error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
+    return 1;
+  }
+  // The show reads its data files from the current directory.
+  std::error_code entered;
+  std::filesystem::current_path(dataFolder, entered);
+  if (entered) {
+    std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", dataFolder.c_str(),
+                 entered.message().c_str());
     return 1;
   }
   platform::ResetMachine();

@@ -126,10 +126,13 @@ inline std::string ReadText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A program of this build, from SHOW_BUILD_DIR (set by the test runner).
-inline std::filesystem::path BuiltProgram(const char* name) {
+// This build's folder, SHOW_BUILD_DIR (set by the test runner).
+inline std::filesystem::path BuildFolder() {
   const char* build = std::getenv("SHOW_BUILD_DIR");
-  return std::filesystem::path(build != nullptr ? build : ".") / "apps" / name;
+  return build != nullptr ? build : ".";
 }
+
+// A program of this build.
+inline std::filesystem::path BuiltProgram(const char* name) { return BuildFolder() / "apps" / name; }
 
 }  // namespace test_process

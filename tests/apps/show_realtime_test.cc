@@ -1,16 +1,19 @@
 // The show in real time under SDL's dummy video and audio drivers: the kit
 // plays the music, its scene commands take the show through every scene,
-// and the show ends by itself; and what the show says when something it
-// needs is not there.
+// and the show ends by itself; what the show says when something it needs
+// is not there; and the show installed under a prefix of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/child_process.h"
+#include "apps/x_display.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
 
@@ -23,9 +26,10 @@ void WriteShortShow(const std::filesystem::path& folder) {
   fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::SyncModule(1, cues));
 }
 
-test_process::Launch DummyDriverLaunch(const std::filesystem::path& folder) {
+test_process::Launch DummyDriverLaunch(const std::filesystem::path& folder,
+                                       const std::filesystem::path& program = test_process::BuiltProgram("show")) {
   test_process::Launch launch;
-  launch.arguments = {test_process::BuiltProgram("show").string()};
+  launch.arguments = {program.string()};
   launch.folder = folder;
   launch.setEnvironment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
                            {"XDG_CONFIG_HOME", folder.string()}};
@@ -43,6 +47,7 @@ TEST(ShowInRealTimeTest, TheMusicsSceneCommandsPlayTheShowToItsEnd) {
 
 struct MessageCase {
   const char* name;
+  bool withData;  // the folder holds the short show's data files
   std::map<std::string, std::string> set;  // over the dummy drivers' environment
   std::vector<std::string> unset;
   int status;
@@ -59,7 +64,7 @@ class ShowMessageTest : public testing::TestWithParam<MessageCase> {};
 TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
   const MessageCase& c = GetParam();
   const auto folder = fixture::MakeRunFolder("run");
-  WriteShortShow(folder);
+  if (c.withData) WriteShortShow(folder);
   test_process::Launch launch = DummyDriverLaunch(folder);
   for (const auto& [name, value] : c.set) launch.setEnvironment[name] = value;
   launch.unsetEnvironment = c.unset;
@@ -76,14 +81,58 @@ TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ShowMessageTest,
     testing::Values(
-        MessageCase{"NoAudioDriver", {{"SDL_AUDIODRIVER", "none-such"}}, {}, 0, "show: no sound device (",
+        MessageCase{"NoAudioDriver", true, {{"SDL_AUDIODRIVER", "none-such"}}, {}, 0, "show: no sound device (",
                     "): playing without sound"},
         // ALSA's library has lines of its own for a card it cannot find.
-        MessageCase{"AlsaWithoutItsCard", {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}}, {}, 0,
+        MessageCase{"AlsaWithoutItsCard", true, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}}, {}, 0,
                     "show: no sound device (", "): playing without sound"},
         // Wayland's library has a line of its own for a missing runtime folder.
-        MessageCase{"NoDisplayNorRuntimeFolder", {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
-                    "XDG_RUNTIME_DIR"}, 1, "show: no display: ", "(DISPLAY is not set)"}),
+        MessageCase{"NoDisplayNorRuntimeFolder", true, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
+                    "XDG_RUNTIME_DIR"}, 1, "show: no display: ", "(DISPLAY is not set)"},
+        // Where it looked, and how to make them.
+        MessageCase{"NoDataFiles", false, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
+                    "or build and play the show with `make run` in its source folder"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEveryFile) {
+  namespace fs = std::filesystem;
+  const std::string cmake = test_x::FindProgram("cmake");
+  if (cmake.empty()) GTEST_SKIP() << "cmake is not on the PATH";
+  const fs::path prefix = fixture::MakeRunFolder("prefix");
+  const fs::path elsewhere = fixture::MakeRunFolder("elsewhere");
+  test_process::Launch install;
+  install.arguments = {cmake, "--install", test_process::BuildFolder().string(), "--prefix", prefix.string()};
+  install.errorFile = elsewhere / "install-errors.txt";
+  ASSERT_EQ(test_process::RunToEnd(install), 0) << test_process::ReadText(install.errorFile);
+
+  const fs::path data = prefix / "share" / "tideglass";
+  std::set<fs::path> expected;
+  for (const char* file : {"bin/show", "bin/show-record", "bin/show-data", "share/tideglass/data.dt1",
+                           "share/tideglass/data.dt2", "share/applications/tideglass.desktop",
+                           "share/icons/hicolor/scalable/apps/tideglass.svg"}) {
+    expected.insert(prefix / file);
+  }
+  std::set<fs::path> installed;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+    if (entry.is_regular_file() && entry.path() != data / "install-manifest.txt") installed.insert(entry.path());
+  }
+  EXPECT_EQ(installed, expected);
+  // The manifest lists them all, so that `make uninstall` takes out every one.
+  std::set<fs::path> listed;
+  std::ifstream manifest(data / "install-manifest.txt");
+  for (std::string line; std::getline(manifest, line);) {
+    if (!line.empty()) listed.insert(line);
+  }
+  EXPECT_EQ(listed, expected);
+  const std::string entry = test_process::ReadText(prefix / "share" / "applications" / "tideglass.desktop");
+  EXPECT_NE(entry.find("\nExec=" + (prefix / "bin" / "show").string() + "\n"), std::string::npos) << entry;
+
+  // A short show in place of the built data, so the run ends in seconds:
+  // started in a folder without data files, it finds the installed ones.
+  WriteShortShow(data);
+  test_process::Launch launch = DummyDriverLaunch(elsewhere, prefix / "bin" / "show");
+  EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
+  EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
+}
 
 }  // namespace
