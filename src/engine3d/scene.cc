@@ -96,7 +96,8 @@ int SceneObject::Load(ByteSource& source, std::string* error) {
 
   vertices.resize(vertexCount);
   normals.resize(normalCount);
-  faces.resize(faceCount);
+  // Face slots grow as faces are read, so memory follows the bytes really there.
+  faces.clear();
   const int32_t vertexBytes = VertexBytes(hasTexCoords != 0);
   for (Vertex& vertex : vertices) {
     uint8_t record[TexturedVertexBytes];
@@ -116,10 +117,15 @@ int SceneObject::Load(ByteSource& source, std::string* error) {
     normal.ny = IntAt(record, 4);
     normal.nz = IntAt(record, 8);
   }
-  for (auto& slot : faces) {
+  for (int32_t i = 0; i < faceCount; ++i) {
     uint8_t type;
     source.Read(&type, FaceTypeBytes);
-    slot = CreateFace(FaceKindOf(type));
+    // The stream must still hold this face's body and a type byte for each face after it.
+    const uint64_t facesAfter = static_cast<uint64_t>(faceCount - 1 - i) * FaceTypeBytes;
+    if (FaceRecordBytes(type) - FaceTypeBytes + facesAfter > source.RemainingUpperBound()) {
+      return Fail(error, "face " + std::to_string(i) + " runs past the end of the data");
+    }
+    std::unique_ptr<Face>& slot = faces.emplace_back(CreateFace(FaceKindOf(type)));
     if (slot != nullptr && !slot->Load(source, vertices, normals, FaceAttributeOf(type), error)) {
       return 0;
     }

@@ -1,85 +1,95 @@
 #include "show/data_file.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "common/whole_file.h"
 
 DataFile ShowDataFile;
 
 namespace {
 constexpr uint8_t LargestLiteral = 0xE0;
-constexpr int32_t RunCountMask = 0x1F;
-constexpr int32_t LongestRun = 31;
+constexpr uint8_t RunCountMask = 0x1F;
+constexpr size_t LongestRun = 31;
+// A run is stored as a fixed-width fill and the output advanced by its count,
+// so the output needs this much room past its end.
+constexpr size_t StoreWidth = 32;
+
+// Decodes the stream, stopping once more than `limit` bytes are decoded;
+// returns the count. A run code at the very end has lost its value and
+// decodes to nothing.
+size_t DecodeStream(const uint8_t* in, const uint8_t* last, uint8_t* out, size_t limit) {
+  uint8_t* at = out;
+  uint8_t* const stop = out + limit;
+  while (in < last && at <= stop) {
+    const uint8_t code = *in++;
+    if (code <= LargestLiteral) {
+      *at++ = code;
+    } else if (in < last) {
+      std::memset(at, *in++, StoreWidth);
+      at += code & RunCountMask;
+    }
+  }
+  return static_cast<size_t>(at - out);
+}
 }  // namespace
 
 DataFile::~DataFile() { Close(); }
 
 int DataFile::Open(const char* fileName) {
   Close();
-  file_ = std::fopen(fileName, "rb");
-  if (file_ == nullptr) {
-    openFailure_ = std::strerror(errno);
+  std::vector<uint8_t> file;
+  const WholeFileResult read = ReadWholeFile(fileName, MaxFileBytes, file);
+  if (read.fault != WholeFileFault::None) {
+    openFailure_ = read.failure;
     return 0;
   }
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    fileBytesLeft_ = std::ftell(file_);
-    std::rewind(file_);
+  const size_t streamBytes = file.empty() ? 0 : file.size() - 1;
+  const size_t room = std::min(streamBytes * LongestRun, MaxDecodedBytes + LongestRun);
+  // Pages the decoder does not reach are never touched.
+  decoded_ = std::make_unique_for_overwrite<uint8_t[]>(room + StoreWidth);
+  decodedBytes_ = DecodeStream(file.data() + 1, file.data() + 1 + streamBytes, decoded_.get(),
+                               MaxDecodedBytes);
+  if (decodedBytes_ > MaxDecodedBytes) {
+    Close();
+    openFailure_ = "decodes to more than " + std::to_string(MaxDecodedBytes) + " bytes";
+    return 0;
   }
-  if (std::fgetc(file_) == EOF) {
-    passedEnd_ = true;
-  } else {
-    --fileBytesLeft_;
-  }
+  if (streamBytes > 0) current_ = file.back();
   return 1;
 }
 
-void DataFile::ReadFileByte() {
-  const int byte = file_ != nullptr ? std::fgetc(file_) : EOF;
-  if (byte == EOF) {
+void DataFile::Read(void* destination, int32_t count) {
+  if (count <= 0) return;
+  uint8_t* out = static_cast<uint8_t*>(destination);
+  const size_t wanted = static_cast<size_t>(count);
+  const size_t available = delivered_ < decodedBytes_ ? decodedBytes_ - delivered_ : 0;
+  const size_t fromStream = std::min(wanted, available);
+  if (fromStream > 0) std::memcpy(out, decoded_.get() + delivered_, fromStream);
+  if (fromStream < wanted) {
     if (!passedEnd_) {
       passedEnd_ = true;
-      bytesBeforeEnd_ = delivered_;
+      bytesBeforeEnd_ = delivered_ + fromStream;
     }
-    return;
+    std::memset(out + fromStream, current_, wanted - fromStream);
   }
-  --fileBytesLeft_;
-  current_ = static_cast<uint8_t>(byte);
+  delivered_ += wanted;
 }
 
-void DataFile::Read(void* destination, int32_t count) {
-  uint8_t* out = static_cast<uint8_t*>(destination);
-  for (int32_t i = 0; i < count; ++i) {
-    if (remaining_ <= 0) {
-      ReadFileByte();
-      if (current_ > LargestLiteral) {
-        remaining_ = current_ & RunCountMask;
-        ReadFileByte();
-      } else {
-        remaining_ = 1;
-      }
-    }
-    out[i] = current_;
-    --remaining_;
-    ++delivered_;
-  }
-}
-
-// Every file byte decodes to at most one run of 31 bytes.
 uint64_t DataFile::RemainingUpperBound() const {
-  const uint64_t fileBytes = fileBytesLeft_ > 0 ? static_cast<uint64_t>(fileBytesLeft_) : 0;
-  const uint64_t inRun = remaining_ > 0 ? static_cast<uint64_t>(remaining_) : 0;
-  return inRun + fileBytes * LongestRun;
+  return delivered_ < decodedBytes_ ? decodedBytes_ - delivered_ : 0;
 }
 
 void DataFile::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  decoded_.reset();
+  decodedBytes_ = std::min<uint64_t>(decodedBytes_, delivered_);
 }
 
 void DataFile::Reset() {
   Close();
   openFailure_.clear();
-  fileBytesLeft_ = 0;
-  remaining_ = 0;
+  decodedBytes_ = 0;
   current_ = 0;
   delivered_ = 0;
   passedEnd_ = false;

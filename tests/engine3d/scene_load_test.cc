@@ -245,6 +245,16 @@ std::vector<MalformedCase> MalformedCases() {
   hugeFaces.faceCount = 1000;
   cases.push_back({"FaceCountBeyondTheData", SceneBytes({hugeFaces}),
                    "object 0: face count 1000 larger than the data can hold"});
+  // Enough bytes for ten type bytes, not for ten bodies: the loader stops at
+  // the stream's end instead of reading faces out of nothing.
+  HandObject shortOfBodies = WithFace({0, 1, 2}, {0, 0, 0});
+  shortOfBodies.faceCount = 10;
+  cases.push_back({"FaceBodiesBeyondTheData", SceneBytes({shortOfBodies}),
+                   "object 0: face 0 runs past the end of the data"});
+  HandObject lastBodyCut = WithFace({0, 1, 2}, {0, 0, 0}).Face(0, 0, {0, 1, 2}, {0, 0, 0});
+  lastBodyCut.faceBytes.pop_back();
+  cases.push_back({"LastFaceBodyCut", SceneBytes({lastBodyCut}),
+                   "object 0: face 1 runs past the end of the data"});
   HandObject hugeFrames;
   hugeFrames.frameCount = INT32_MAX;
   cases.push_back({"ObjectFrameCountBeyondTheData", SceneBytes({hugeFrames}),

@@ -93,12 +93,37 @@ TEST(DataFileTest, MissingFileCannotBeOpenedAndDecodesZeros) {
   EXPECT_EQ(Decode(file, 3), (std::vector<uint8_t>{0, 0, 0}));
 }
 
-TEST(DataFileTest, UpperBoundCoversWhatIsLeft) {
+// What is left is exactly what the rest of the stream decodes to, so a count
+// read from the data can be held against the bytes that could follow it.
+TEST(DataFileTest, RemainingIsWhatTheRestOfTheStreamHolds) {
   DataFile file;
   ASSERT_EQ(file.Open(WriteStream({0xFF, 0x01, 0x07}).c_str()), 1);
-  EXPECT_EQ(file.RemainingUpperBound(), 3u * 31);
-  Decode(file, 30);  // one byte of the run is still to come, one file byte is left
-  EXPECT_EQ(file.RemainingUpperBound(), 1u + 31);
+  EXPECT_EQ(file.RemainingUpperBound(), 32u);
+  Decode(file, 30);
+  EXPECT_EQ(file.RemainingUpperBound(), 2u);
+  Decode(file, 2);
+  EXPECT_EQ(file.RemainingUpperBound(), 0u);
+  EXPECT_FALSE(file.PassedEnd());
+}
+
+// A run code at the very end has lost its value: it decodes to nothing, and
+// the decoder repeats the code byte, as a short file repeats its last value.
+TEST(DataFileTest, RunCodeWithoutItsValueEndsTheStream) {
+  DataFile file;
+  ASSERT_EQ(file.Open(WriteStream({0x09, 0xE4}).c_str()), 1);
+  EXPECT_EQ(file.RemainingUpperBound(), 1u);
+  EXPECT_EQ(Decode(file, 3), (std::vector<uint8_t>{0x09, 0xE4, 0xE4}));
+  EXPECT_TRUE(file.PassedEnd());
+  EXPECT_EQ(file.BytesBeforeEnd(), 1u);
+}
+
+// A literal stretch that runs into the end of the file says where it ended.
+TEST(DataFileTest, EndInsideARead) {
+  DataFile file;
+  ASSERT_EQ(file.Open(WriteStream({0x01, 0xE2, 0x05, 0x02}).c_str()), 1);
+  EXPECT_EQ(Decode(file, 2), (std::vector<uint8_t>{0x01, 0x05}));
+  EXPECT_EQ(Decode(file, 4), (std::vector<uint8_t>{0x05, 0x02, 0x02, 0x02}));
+  EXPECT_EQ(file.BytesBeforeEnd(), 4u);
 }
 
 TEST(DataFileTest, WriterAndReaderRoundTripAcrossCalls) {
