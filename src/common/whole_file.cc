@@ -38,7 +38,7 @@ WholeFileResult ReadWholeFile(const char* path, size_t limit, std::vector<uint8_
   const auto size = static_cast<uint64_t>(status.st_size);
   if (size > limit) {
     return Fault(WholeFileFault::TooLarge,
-                 std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " allowed");
+                 "larger than " + std::to_string(limit) + " bytes");
   }
   // A file that grows while it is read is taken as it was when it was opened.
   bytes.resize(size);

@@ -1,13 +1,13 @@
 #include "content/data_check.h"
 
-#include <libopenmpt/libopenmpt.h>
-
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "engine3d/scene.h"
+#include "kit/kit.h"
+#include "kit/sync_cues.h"
 #include "show/data_file.h"
 #include "show/show_blocks.h"
+#include "show/sync_commands.h"
 
 namespace content {
 
@@ -86,38 +86,35 @@ std::string CheckDataFile(const std::filesystem::path& path, std::vector<std::st
          " faces";
 }
 
+// data.dt2 as the kit loads it for the show, and whether one pass of the song
+// carries the show to its end.
 std::string CheckModule(const std::filesystem::path& path, std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  openmpt_module* module = openmpt_module_create_from_memory2(
-      bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (module == nullptr) {
-    problems.push_back(path.string() + ": not a module that libopenmpt can load");
+  kit::ModuleFileSummary module;
+  std::string detail;
+  if (const int error = kit::SummariseModuleFile(path.string().c_str(), module, detail); error != 0) {
+    problems.push_back("data.dt2: " + std::string(KitErrorMessage(error)) +
+                       (detail.empty() ? "" : " (" + detail + ")"));
     return {};
   }
-  const int channels = openmpt_module_get_num_channels(module);
-  const int patterns = openmpt_module_get_num_patterns(module);
-  const double seconds = openmpt_module_get_duration_seconds(module);
-  const char* type = openmpt_module_get_metadata(module, "type");
-  const std::string typeName = type != nullptr ? type : "";
-  openmpt_free_string(type);
-  openmpt_module_destroy(module);
-  if (typeName != "xm") problems.push_back(path.string() + ": a " + typeName + " module, not an Extended Module");
-  if (channels < 14) {
-    problems.push_back(path.string() + ": " + std::to_string(channels) +
-                       " channels; the sync channel is the 14th");
+  const auto sceneCommands = std::count_if(module.cues.begin(), module.cues.end(),
+                                           [](const kit::SyncCue& cue) { return cue.command == NextScene; });
+  if (sceneCommands < SceneCommandsToTheEnd) {
+    problems.push_back("data.dt2: one pass of the song holds " + std::to_string(sceneCommands) +
+                       " scene commands; the show needs " + std::to_string(SceneCommandsToTheEnd) +
+                       " to reach its end");
   }
-  return "data.dt2: " + std::to_string(channels) + " channels, " + std::to_string(patterns) +
-         " patterns, " + std::to_string(static_cast<int>(seconds)) + " s";
+  return "data.dt2: " + std::to_string(module.channels) + " channels, " + std::to_string(module.patterns) +
+         " patterns, " + std::to_string(static_cast<int>(module.seconds)) + " s, " +
+         std::to_string(sceneCommands) + " scene commands";
 }
 
 }  // namespace
 
 CheckReport CheckDataFolder(const std::filesystem::path& folder) {
   CheckReport report;
-  report.summary = CheckDataFile(folder / "data.dt1", report.problems);
-  const std::filesystem::path module = folder / "data.dt2";
-  if (std::filesystem::exists(module)) report.summary += "; " + CheckModule(module, report.problems);
+  // In the show's order: the music is loaded before the pictures.
+  const std::string music = CheckModule(folder / "data.dt2", report.problems);
+  report.summary = CheckDataFile(folder / "data.dt1", report.problems) + "; " + music;
   return report;
 }
 

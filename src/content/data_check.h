@@ -1,5 +1,5 @@
-// `show-data check`: data.dt1 (and data.dt2 when present) read the way the
-// show reads them.
+// `show-data check`: data.dt2 and data.dt1 read the way the show reads them,
+// with the kit's own loader for the music.
 #pragma once
 
 #include <filesystem>

@@ -67,7 +67,13 @@ int Check(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
-  const CheckReport report = CheckDataFolder(argv[2]);
+  CheckReport report;
+  try {
+    report = CheckDataFolder(argv[2]);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "show-data: %s\n", failure.what());
+    return 1;
+  }
   for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
   if (!report.problems.empty()) return 1;
   std::printf("%s\n", report.summary.c_str());

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "kit/kit_host.h"
@@ -51,7 +52,6 @@ constexpr int DeviceLatencyBuffers = 2;
 constexpr int ErrorUndefined = 1;
 constexpr int ErrorHardwareFailure = 21;
 constexpr int ErrorInvalidArguments = 22;
-constexpr int ErrorUnableToRead = 14;
 
 constexpr char FatalErrorPrefix[] = "MIDAS Error: ";
 constexpr char FatalCloseErrorPrefix[] = "FATAL MIDAS uninitialization failure: ";
@@ -75,6 +75,7 @@ struct Kit {
   KitChoice config = ChoiceOf(host);
   uint32_t outputMode = ModeWordOf(config);
   void (*fatalCleanup)() = nullptr;
+  std::string loadFailureDetail;
 
   bool initialised = false;
   ActiveOutput output = ActiveOutput::None;
@@ -290,22 +291,6 @@ void OpenOutput(Kit& kit) {
   kit.format = FormatOf(kit, kit.output);
 }
 
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes, int& error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
-  if (!file) {
-    error = KitErrorUnableToOpenFile;
-    return false;
-  }
-  uint8_t buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
-  if (std::ferror(file.get())) {
-    error = ErrorUnableToRead;
-    return false;
-  }
-  return true;
-}
-
 int ModuleBpm(const LoadedModule& module) {
   xmp_module_info info;
   xmp_get_module_info(module.Context(), &info);
@@ -325,6 +310,7 @@ void ResetKit() {
   kit.config = ChoiceOf(kit.host);
   kit.outputMode = ModeWordOf(kit.config);
   kit.fatalCleanup = nullptr;
+  kit.loadFailureDetail.clear();
   kit.mixer = StreamMixer{};
   kit.recorderTicks = 0;
   kit.heardPosition = 0;
@@ -396,15 +382,14 @@ void KitInit() {
 }
 
 int KitLoadModule(const char* fileName, KitModule** module) {
-  std::vector<uint8_t> bytes;
-  int error = 0;
-  if (!kit::ReadWholeFile(fileName, bytes, error)) return error;
   auto loaded = std::make_unique<KitModule>();
-  if (int loadError = kit::LoadedModule::Load(bytes.data(), bytes.size(), loaded->loaded); loadError != 0)
-    return loadError;
+  if (int error = kit::LoadModuleFile(fileName, loaded->loaded, TheKit().loadFailureDetail); error != 0)
+    return error;
   *module = loaded.release();
   return KitErrorOk;
 }
+
+const char* KitLoadFailureDetail() { return TheKit().loadFailureDetail.c_str(); }
 
 void KitPlayModule(KitModule* module, int extraChannels) {
   kit::Kit& kit = TheKit();

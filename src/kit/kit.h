@@ -3,6 +3,7 @@
 // its sound set-up; the kit's fatal errors end the program itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Output-mode word bits.
@@ -21,8 +22,15 @@ uint32_t& KitOutputMode();
 // Starts the chosen device and the kit's timer handler on vector 8.
 // A device that cannot be opened is a fatal error.
 void KitInit();
+// The largest module file the kit reads. Modules are small; the limit keeps
+// a damaged or endless file from growing without bound.
+constexpr size_t MaxModuleFileBytes = size_t{32} << 20;
+
 // Loads a module; returns 0 and sets *module, or an error number.
 int KitLoadModule(const char* fileName, KitModule** module);
+// What the last failed KitLoadModule found beyond its error number (a file
+// that is not a regular file, or too large to be a module); empty otherwise.
+const char* KitLoadFailureDetail();
 void KitPlayModule(KitModule* module, int extraChannels);
 void KitStopModule(KitModule* module);
 // Returns 0 or an error number.
@@ -47,4 +55,5 @@ void KitSetFatalCleanup(void (*cleanup)());
 // Kit error numbers used by the show.
 constexpr int KitErrorOk = 0;
 constexpr int KitErrorUnableToOpenFile = 13;
+constexpr int KitErrorUnableToRead = 14;
 constexpr int KitErrorInvalidModule = 15;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/whole_file.h"
+#include "kit/kit.h"
+
 namespace kit {
 namespace {
 
@@ -49,7 +52,7 @@ void XmpContextDeleter::operator()(xmp_context context) const {
 }
 
 int LoadedModule::Load(const uint8_t* bytes, size_t size, std::unique_ptr<LoadedModule>& module) {
-  constexpr int InvalidModule = 15;
+  constexpr int InvalidModule = KitErrorInvalidModule;
   auto loaded = std::unique_ptr<LoadedModule>(new LoadedModule);
   loaded->context_.reset(xmp_create_context());
   if (!loaded->context_ || size == 0 ||
@@ -71,6 +74,33 @@ int LoadedModule::Load(const uint8_t* bytes, size_t size, std::unique_ptr<Loaded
   module = std::move(loaded);
   return 0;
 }
+
+int LoadModuleFile(const char* fileName, std::unique_ptr<LoadedModule>& module, std::string& detail) {
+  detail.clear();
+  std::vector<uint8_t> bytes;
+  const WholeFileResult read = ReadWholeFile(fileName, MaxModuleFileBytes, bytes);
+  switch (read.fault) {
+    case WholeFileFault::None:
+      return LoadedModule::Load(bytes.data(), bytes.size(), module);
+    case WholeFileFault::CannotOpen:
+      return KitErrorUnableToOpenFile;
+    case WholeFileFault::NotRegularFile:
+    case WholeFileFault::TooLarge:
+      detail = read.failure;
+      return KitErrorUnableToRead;
+    case WholeFileFault::CannotRead:
+      break;
+  }
+  return KitErrorUnableToRead;
+}
+
+int LoadedModule::ChannelCount() const {
+  xmp_module_info info;
+  xmp_get_module_info(Context(), &info);
+  return info.mod->chn;
+}
+
+int LoadedModule::PatternCount() const { return static_cast<int>(syncCells_.size()); }
 
 const SyncRowCell* LoadedModule::SyncCell(int pattern, int row) const {
   if (pattern < 0 || static_cast<size_t>(pattern) >= syncCells_.size()) return nullptr;

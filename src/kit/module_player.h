@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/sync_rows.h"
@@ -30,12 +31,20 @@ class LoadedModule {
   const SampleVolumes& Volumes() const { return volumes_; }
   // The sync channel's cell at a pattern's row; nullptr outside the stored patterns.
   const SyncRowCell* SyncCell(int pattern, int row) const;
+  int ChannelCount() const;
+  int PatternCount() const;
 
  private:
   XmpContext context_;
   std::vector<std::vector<SyncRowCell>> syncCells_;  // by pattern, then row
   SampleVolumes volumes_;
 };
+
+// Reads a module file whole and loads it, as the kit loads data.dt2. Returns
+// 0, or the kit's error number (unable to open, unable to read, invalid
+// module), with `detail` saying more where the number alone does not (a
+// FIFO or a device, a file past MaxModuleFileBytes).
+int LoadModuleFile(const char* fileName, std::unique_ptr<LoadedModule>& module, std::string& detail);
 
 // What one rendered player tick was.
 struct PlayedTick {

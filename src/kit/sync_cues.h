@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -21,5 +23,21 @@ struct SyncCue {
 // fills `cues`. Returns 0, or the kit error 15 when it is not a module the
 // kit can play.
 int ListSyncCues(const uint8_t* module, size_t size, std::vector<SyncCue>& cues);
+
+// A module file as the kit loads data.dt2, and one pass of its song.
+struct ModuleFileSummary {
+  int channels = 0;
+  int patterns = 0;
+  double seconds = 0;
+  std::vector<SyncCue> cues;
+};
+// Returns 0, or the kit's error number with `detail` saying more where the
+// number alone does not (see LoadModuleFile).
+int SummariseModuleFile(const char* fileName, ModuleFileSummary& summary, std::string& detail);
+
+class LoadedModule;
+// The same walk over a loaded module; returns the seconds of that one pass,
+// or nothing when the player cannot start.
+std::optional<double> WalkSyncCues(LoadedModule& module, std::vector<SyncCue>& cues);
 
 }  // namespace kit

@@ -72,6 +72,14 @@ void ReportDataFailure(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The kit's message, and what it found beyond it when it has more to say.
+std::string MusicFailureLine() {
+  std::string line = std::string("data.dt2: ") + KitErrorMessage(SoundLastError());
+  const std::string detail = KitLoadFailureDetail();
+  if (!detail.empty()) line += " (" + detail + ")";
+  return line;
+}
+
 }  // namespace
 
 int ShowMain(int argc, char** argv) {
@@ -84,7 +92,7 @@ int ShowMain(int argc, char** argv) {
     SoundClose();
     SetVideoMode(TextMode);
     show.reset();
-    ReportDataFailure(std::string("data.dt2: ") + KitErrorMessage(SoundLastError()));
+    ReportDataFailure(MusicFailureLine());
     return DataFileFailureStatus;
   }
   SetVideoMode(GraphicsMode13h);

@@ -11,6 +11,7 @@
 #include "effects/wave_landscape.h"
 #include "platform/pc.h"
 #include "show/scene_status.h"
+#include "show/sync_commands.h"
 #include "show/sync_timer.h"
 
 bool VgaOnly = false;
@@ -289,7 +290,7 @@ void RunTwoLights(ShowContext& show) {
 // Bound 19: the end card, the sprite's first frame on a cleared screen.
 void RunEndCard(ShowContext& show) {
   RunScene(
-      19,
+      EndCardBound,
       [&] {
         SelectPalette(show.blocks.Get("P1"));
         std::memset(BackBuffer, 0, FrameBytes);

@@ -13,3 +13,9 @@ enum SyncCommand : int32_t {
   FadeToNormal = 0x45,
   NextScene = 0x46,
 };
+
+// The show ends when SceneIndex reaches the bound of its last scene, the end
+// card: the music's scene commands take it there, with the one step the entry
+// point takes itself.
+constexpr int32_t EndCardBound = 19;
+constexpr int32_t SceneCommandsToTheEnd = EndCardBound - 1;

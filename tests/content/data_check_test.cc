@@ -1,6 +1,7 @@
 // show-data: the whole build is checked as the show reads it and unpacked;
 // broken copies are refused with one clear line each.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "content/show_data_build.h"
 #include "content/show_data_tool.h"
 #include "content/song.h"
+#include "content/xm_module.h"
+#include "kit/kit.h"
+#include "show/sync_commands.h"
 #include "support/show_fixture.h"
 
 namespace content {
@@ -69,6 +73,7 @@ TEST_F(ShowData, ATruncatedCopyFailsNamingWhereItEnds) {
   std::vector<uint8_t> bytes = ReadAll(Folder() / "data.dt1");
   bytes.resize(bytes.size() / 2);
   fixture::WriteBytes(broken / "data.dt1", bytes);
+  std::filesystem::copy_file(Folder() / "data.dt2", broken / "data.dt2");
   const CheckReport report = CheckDataFolder(broken);
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_NE(report.problems[0].find("ends after"), std::string::npos) << report.problems[0];
@@ -151,11 +156,106 @@ INSTANTIATE_TEST_SUITE_P(
                  "3 decoded bytes follow the last block"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BrokenData, AMissingFileIsNamed) {
+TEST(BrokenData, EachMissingFileIsNamed) {
   const CheckReport report = CheckDataFolder(fixture::MakeRunFolder("show-data-empty"));
-  ASSERT_EQ(report.problems.size(), 1u);
-  EXPECT_NE(report.problems[0].find("data.dt1: cannot open"), std::string::npos) << report.problems[0];
+  ASSERT_EQ(report.problems.size(), 2u);
+  EXPECT_TRUE(AnyLineHas(report, "data.dt1: cannot open"));
+  EXPECT_TRUE(AnyLineHas(report, "data.dt2: Unable to open file"));
 }
+
+// A module whose one pass moves the show `sceneCommands` scenes on.
+XmModule SceneCommandModule(int sceneCommands) {
+  std::vector<fixture::SyncRow> rows;
+  for (int i = 0; i < sceneCommands; ++i) rows.push_back({4 * i, NextScene, 0});
+  return fixture::SyncModule(1, rows);
+}
+
+void WriteModule(const std::filesystem::path& folder, const XmModule& module) {
+  fixture::WriteBytes(folder / "data.dt2", WriteXm(module));
+}
+
+// The stored module with one header byte changed (offsets of the XM header).
+void WriteModuleWithHeaderByte(const std::filesystem::path& folder, size_t at, uint8_t value) {
+  std::vector<uint8_t> bytes = WriteXm(SceneCommandModule(SceneCommandsToTheEnd));
+  bytes[at] = value;
+  fixture::WriteBytes(folder / "data.dt2", bytes);
+}
+
+// data.dt2 as the show would meet it: each case gives the one line the check
+// (and the show, where it refuses the file) says.
+struct MusicCase {
+  const char* name;
+  void (*prepare)(const std::filesystem::path& folder);
+  const char* expected;  // nullptr: the check passes
+};
+
+class MusicCheck : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(MusicCheck, AnswersWhatTheShowWillDo) {
+  const std::filesystem::path folder = fixture::MakeRunFolder("music");
+  fixture::WriteBytes(folder / "data.dt1", WriteDataFile(fixture::DefaultBlocks()));
+  GetParam().prepare(folder);
+  const CheckReport report = CheckDataFolder(folder);
+  if (GetParam().expected == nullptr) {
+    for (const std::string& line : report.problems) ADD_FAILURE() << line;
+    EXPECT_NE(report.summary.find("18 scene commands"), std::string::npos) << report.summary;
+    return;
+  }
+  ASSERT_EQ(report.problems.size(), 1u) << report.summary;
+  EXPECT_EQ(report.problems[0], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, MusicCheck,
+    ::testing::Values(
+        MusicCase{"OnePassReachesTheEnd",
+                  [](const std::filesystem::path& f) { WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd)); },
+                  nullptr},
+        MusicCase{"OnePassStopsShortOfTheEnd",
+                  [](const std::filesystem::path& f) { WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd - 1)); },
+                  "data.dt2: one pass of the song holds 17 scene commands; the show needs 18 to reach its end"},
+        MusicCase{"NoSceneCommands", [](const std::filesystem::path& f) { WriteModule(f, fixture::SilentModule()); },
+                  "data.dt2: one pass of the song holds 0 scene commands; the show needs 18 to reach its end"},
+        MusicCase{"Missing", [](const std::filesystem::path&) {}, "data.dt2: Unable to open file"},
+        MusicCase{"DanglingLink",
+                  [](const std::filesystem::path& f) { std::filesystem::create_symlink(f / "nowhere", f / "data.dt2"); },
+                  "data.dt2: Unable to open file"},
+        MusicCase{"LinkLoop",
+                  [](const std::filesystem::path& f) { std::filesystem::create_symlink(f / "data.dt2", f / "data.dt2"); },
+                  "data.dt2: Unable to open file"},
+        MusicCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "data.dt2"); },
+                  "data.dt2: Unable to read file (not a regular file)"},
+        MusicCase{"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo((f / "data.dt2").c_str(), 0600), 0); },
+                  "data.dt2: Unable to read file (not a regular file)"},
+        MusicCase{"EndlessDevice",
+                  [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f / "data.dt2"); },
+                  "data.dt2: Unable to read file (not a regular file)"},
+        MusicCase{"LargerThanAModule",
+                  [](const std::filesystem::path& f) {
+                    WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd));
+                    std::filesystem::resize_file(f / "data.dt2", MaxModuleFileBytes + 1);
+                  },
+                  "data.dt2: Unable to read file (larger than 33554432 bytes)"},
+        MusicCase{"Truncated",
+                  [](const std::filesystem::path& f) {
+                    WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd));
+                    std::filesystem::resize_file(f / "data.dt2", 200);
+                  },
+                  "data.dt2: Invalid module file"},
+        MusicCase{"ThirteenChannels",
+                  [](const std::filesystem::path& f) {
+                    XmModule module = fixture::SilentModule();
+                    module.channels = 13;
+                    module.patterns = {module.EmptyPattern(64)};
+                    WriteModule(f, module);
+                  },
+                  "data.dt2: Invalid module file"},
+        // Header fields that a more lenient player would take.
+        MusicCase{"Bpm31", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 78, 31); },
+                  "data.dt2: Invalid module file"},
+        MusicCase{"Tempo32", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 76, 32); },
+                  "data.dt2: Invalid module file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowDataCommand, AnswersAMissingOrUnknownSubcommandWithUsage) {
   char name[] = "show-data", unknown[] = "frobnicate", check[] = "check";

@@ -1,8 +1,11 @@
 #include "show/entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "content/data_file_writer.h"
+#include "kit/kit.h"
+#include "show/data_file.h"
 #include "platform/machine.h"
 #include "support/show_fixture.h"
 #include "support/virtual_run.h"
@@ -50,6 +53,33 @@ void ThirteenChannelMusic(const std::filesystem::path& folder) {
   fixture::WriteShowData(folder, fixture::DefaultBlocks(), module);
 }
 
+// What stands at a data file's path may be no file at all, or far too big:
+// neither may block the show or make it read without end.
+void PicturesAsAFifo(const std::filesystem::path& folder) {
+  MissingPictures(folder);
+  ASSERT_EQ(mkfifo((folder / "data.dt1").c_str(), 0600), 0);
+}
+
+void OversizedPictures(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  std::filesystem::resize_file(folder / "data.dt1", DataFile::MaxFileBytes + 1);
+}
+
+void MusicAsAFifo(const std::filesystem::path& folder) {
+  MissingMusic(folder);
+  ASSERT_EQ(mkfifo((folder / "data.dt2").c_str(), 0600), 0);
+}
+
+void MusicFromAnEndlessDevice(const std::filesystem::path& folder) {
+  MissingMusic(folder);
+  std::filesystem::create_symlink("/dev/zero", folder / "data.dt2");
+}
+
+void OversizedMusic(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  std::filesystem::resize_file(folder / "data.dt2", MaxModuleFileBytes + 1);
+}
+
 class EntryFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
@@ -85,7 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SceneIndexOutOfRange", BadSceneIndex,
                     "data.dt1: first 3D scene, object 0: vertex index 4 out of range (4 vertices)"},
         FailureCase{"MissingMusic", MissingMusic, "data.dt2: Unable to open file"},
-        FailureCase{"TooFewChannels", ThirteenChannelMusic, "data.dt2: Invalid module file"}),
+        FailureCase{"TooFewChannels", ThirteenChannelMusic, "data.dt2: Invalid module file"},
+        FailureCase{"DataFileIsAFifo", PicturesAsAFifo, "data.dt1: cannot open: not a regular file"},
+        FailureCase{"DataFileTooLarge", OversizedPictures,
+                    "data.dt1: cannot open: larger than 67108864 bytes"},
+        FailureCase{"MusicIsAFifo", MusicAsAFifo, "data.dt2: Unable to read file (not a regular file)"},
+        FailureCase{"MusicFromAnEndlessDevice", MusicFromAnEndlessDevice,
+                    "data.dt2: Unable to read file (not a regular file)"},
+        FailureCase{"MusicTooLarge", OversizedMusic,
+                    "data.dt2: Unable to read file (larger than 33554432 bytes)"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
