@@ -169,6 +169,9 @@ class WindowHost {
         case SDL_MOUSEMOTION:
           window_->TrackMouse(event.motion.x, event.motion.y);
           break;
+        case SDL_WINDOWEVENT:
+          window_->Redraw();
+          break;
         default:
           break;
       }

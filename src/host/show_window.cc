@@ -3,12 +3,79 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace host {
 namespace {
 
 constexpr int FallbackRefreshRate = 60;
 constexpr char WindowTitle[] = "Tideglass";
+constexpr unsigned GlRendererName = 0x1F01; // GL_RENDERER
+
+// A graphics card shows itself as a DRM device; without one every OpenGL is
+// drawn by the CPU.
+bool HasGraphicsDevice() {
+  std::error_code code;
+  for (const auto &entry :
+       std::filesystem::directory_iterator("/dev/dri", code)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("card") || name.starts_with("renderD"))
+      return true;
+  }
+  return false;
+}
+
+// Mesa draws OpenGL on the CPU when it finds no card it can use (a virtual
+// X server, a virtual machine); its renderer string says so.
+bool DrawsOpenGlOnTheCpu(SDL_Renderer *renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char *(*)(unsigned);
+  const auto getString =
+      reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto *name = getString != nullptr
+                         ? reinterpret_cast<const char *>(getString(GlRendererName))
+                         : nullptr;
+  if (name == nullptr)
+    return false;
+  for (const char *software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, software) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+// SDL's software renderer straight into the window's own surface (X shared
+// memory): without framebuffer acceleration SDL would put that surface into
+// an OpenGL texture again.
+SDL_Renderer *CreateSoftwareRenderer(SDL_Window *window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// A card draws through SDL's accelerated renderer. Without one, SDL's
+// software renderer costs the least: the picture is scaled on the CPU
+// either way, and OpenGL on the CPU only adds copies and threads (and its
+// library's memory, which is why it is not even loaded without a device).
+// SDL_RENDER_DRIVER in the environment still has the last word.
+SDL_Renderer *CreateRenderer(SDL_Window *window) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+    if (!HasGraphicsDevice())
+      if (SDL_Renderer *software = CreateSoftwareRenderer(window))
+        return software;
+    if (SDL_Renderer *accelerated =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      if (!DrawsOpenGlOnTheCpu(accelerated))
+        return accelerated;
+      SDL_DestroyRenderer(accelerated);
+      if (SDL_Renderer *software = CreateSoftwareRenderer(window))
+        return software;
+    }
+  }
+  return SDL_CreateRenderer(window, -1, 0);
+}
 
 } // namespace
 
@@ -34,7 +101,7 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(Scaling scaling,
   }
   // No SDL_RENDERER_PRESENTVSYNC: the host times its refreshes itself and a
   // present must never hold back the show's frame loop.
-  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  RendererHandle renderer(CreateRenderer(window.get()));
   if (!renderer) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
@@ -75,6 +142,14 @@ bool ShowWindow::EnsurePictureTexture(const PictureSize &size) {
   return true;
 }
 
+bool ShowWindow::Shows(const uint8_t *pixels, int width, int height,
+                       const uint8_t *dacPalette) const {
+  const size_t bytes = static_cast<size_t>(width) * height;
+  return shownSize_ == PictureSize{width, height} &&
+         std::memcmp(shownPixels_.data(), pixels, bytes) == 0 &&
+         std::memcmp(shownPalette_, dacPalette, sizeof shownPalette_) == 0;
+}
+
 void ShowWindow::Upload(const uint8_t *pixels, int width, int height,
                         const uint8_t *dacPalette) {
   int outputWidth = 0, outputHeight = 0;
@@ -85,7 +160,11 @@ void ShowWindow::Upload(const uint8_t *pixels, int width, int height,
                      std::min(onScreen.height, maxTextureSide_));
   if (texture.width <= 0 || texture.height <= 0)
     return;
-  if (!EnsurePictureTexture({texture.width, texture.height}))
+  const PictureSize textureSize{texture.width, texture.height};
+  if (picture_ && pictureSize_ == textureSize &&
+      Shows(pixels, width, height, dacPalette))
+    return;
+  if (!EnsurePictureTexture(textureSize))
     return;
   void *locked = nullptr;
   int pitch = 0;
@@ -96,20 +175,34 @@ void ShowWindow::Upload(const uint8_t *pixels, int width, int height,
   scaler_.Scale(pixels, colours_, static_cast<uint32_t *>(locked),
                 pitch / static_cast<int>(sizeof(uint32_t)));
   SDL_UnlockTexture(picture_.get());
+  const size_t bytes = static_cast<size_t>(width) * height;
+  if (shownPixels_.size() < bytes)
+    shownPixels_.resize(bytes);
+  std::memcpy(shownPixels_.data(), pixels, bytes);
+  std::memcpy(shownPalette_, dacPalette, sizeof shownPalette_);
+  shownSize_ = {width, height};
+  drawn_ = false;
 }
+
+void ShowWindow::Redraw() { drawn_ = false; }
 
 void ShowWindow::Present() {
   SDL_Renderer *renderer = renderer_.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  const PictureSize output{outputWidth, outputHeight};
+  if (drawn_ && presentedOutput_ == output)
+    return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
   const PictureRect rect = FitFourByThree(outputWidth, outputHeight);
   if (picture_ && rect.width > 0 && rect.height > 0) {
     const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(renderer, picture_.get(), nullptr, &target);
   }
   SDL_RenderPresent(renderer);
+  drawn_ = true;
+  presentedOutput_ = output;
 }
 
 void ShowWindow::ToggleFullscreen() {

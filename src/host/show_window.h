@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/picture_geometry.h"
 #include "host/picture_scaler.h"
@@ -37,22 +38,31 @@ public:
   static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string &error);
 
   // Scales an indexed picture with the DAC palette (6-bit values) into the
-  // picture texture, at the size the picture has in the window now.
+  // picture texture, at the size the picture has in the window now; nothing
+  // when that texture already holds this picture at this size.
   void Upload(const uint8_t *pixels, int width, int height,
               const uint8_t *dacPalette);
   // Draws the uploaded picture, letterboxed, and presents it (never waiting
-  // for the display's refresh).
+  // for the display's refresh); nothing when neither the picture nor the
+  // window's size has changed since the last present.
   void Present();
+  // The next present draws again (the window was exposed, shown, resized).
+  void Redraw();
 
   void ToggleFullscreen();
   // Hides the mouse cursor while it is over the picture (window coordinates).
   void TrackMouse(int x, int y);
   // The refresh rate of the display the window is on; 60 when unknown.
   int RefreshRate() const;
+  // The SDL window, for reading back what it shows.
+  SDL_Window *Handle() const { return window_.get(); }
 
 private:
   ShowWindow(Scaling scaling, WindowHandle window, RendererHandle renderer);
   bool EnsurePictureTexture(const PictureSize &size);
+  // Whether the texture was made from this picture and palette.
+  bool Shows(const uint8_t *pixels, int width, int height,
+             const uint8_t *dacPalette) const;
 
   Scaling scaling_;
   WindowHandle window_;
@@ -63,6 +73,12 @@ private:
   bool cursorShown_ = true;
   PictureScaler scaler_;
   uint32_t colours_[256] = {};
+  // The picture in the texture, as indices and DAC palette.
+  std::vector<uint8_t> shownPixels_;
+  uint8_t shownPalette_[768] = {};
+  PictureSize shownSize_;
+  bool drawn_ = false; // the last present drew the texture as it is now
+  PictureSize presentedOutput_;
 };
 
 } // namespace host
