@@ -1,5 +1,7 @@
 #include "support/show_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -108,8 +110,11 @@ content::XmModule VisibleModule() { return SyncModule(6, {{0, SetFade, 32}}); }
 
 std::filesystem::path MakeRunFolder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  // The process id keeps test runs of several builds on one machine apart.
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "show-tests" /
-                                 (std::string(test->test_suite_name()) + "." + test->name()) / name;
+                                 (std::string(test->test_suite_name()) + "." + test->name() + "." +
+                                  std::to_string(getpid())) /
+                                 name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
