@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/window_manager.h"
+
 namespace host {
 namespace {
 
@@ -206,9 +208,29 @@ void ShowWindow::Present() {
 }
 
 void ShowWindow::ToggleFullscreen() {
+  SDL_Window *window = window_.get();
+  if (ownFullscreen_) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    ownFullscreen_ = false;
+    return;
+  }
+  if (!WindowManagerRuns(window)) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0)
+      return;
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    ownFullscreen_ = true;
+    return;
+  }
   const bool fullscreen =
-      (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(),
+      (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window,
                           fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

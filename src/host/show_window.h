@@ -49,6 +49,9 @@ public:
   // The next present draws again (the window was exposed, shown, resized).
   void Redraw();
 
+  // Fullscreen on the window's display and back to the window it was. Where
+  // no window manager would do it, the window itself becomes borderless and
+  // as large as the display.
   void ToggleFullscreen();
   // Hides the mouse cursor while it is over the picture (window coordinates).
   void TrackMouse(int x, int y);
@@ -71,6 +74,8 @@ private:
   PictureSize pictureSize_;
   int maxTextureSide_ = 0;
   bool cursorShown_ = true;
+  bool ownFullscreen_ = false;
+  PictureRect windowed_;  // where the window was before its own fullscreen
   PictureScaler scaler_;
   uint32_t colours_[256] = {};
   // The picture in the texture, as indices and DAC palette.

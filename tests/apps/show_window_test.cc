@@ -178,6 +178,37 @@ TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
   EXPECT_EQ(errno, ESRCH);
 }
 
+// The test's X server runs no window manager: the window goes fullscreen by
+// itself, and the picture fits the size it really has, both ways.
+TEST_F(ShowWindowTest, F11TogglesFullscreenWithoutAWindowManager) {
+  StartShow();
+  test_x::WindowGeometry window;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
+      << "no window: " << Errors();
+  PictureCheck check;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(check = CheckWindow(Screen(), window)); }))
+      << Errors();
+  const test_x::WindowGeometry windowed = window;
+
+  struct Step {
+    const char* name;
+    test_x::WindowGeometry expected;  // id aside
+  };
+  const Step steps[] = {{"fullscreen", {"", 0, 0, 1280, 1024}}, {"windowed again", windowed}};
+  for (const Step& step : steps) {
+    Tool({"xdotool", "windowfocus", "--sync", window.id});
+    Tool({"xdotool", "key", "F11"});
+    EXPECT_TRUE(PollWhileRunning(show_, [&] {
+      window = Window();
+      return window.x == step.expected.x && window.y == step.expected.y && window.width == step.expected.width &&
+             window.height == step.expected.height && ShowsPicture(check = CheckWindow(Screen(), window));
+    })) << step.name << ": " << window.width << "x" << window.height << " at " << window.x << "," << window.y
+        << ", colours " << check.colours << ", lit " << check.litShare << ", bars black " << check.barsBlack;
+  }
+  Tool({"xdotool", "key", "Escape"});
+  EXPECT_EQ(show_.Wait(), 0) << Errors();
+}
+
 TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   const fs::path folder = fixture::MakeRunFolder("run");
   test_process::Launch launch;
