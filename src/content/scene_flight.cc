@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art_kit.h"
 #include "content/mesh.h"
 
 namespace content {
@@ -10,10 +11,15 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+// The flight stretches the object's x by 112/100, which its spin carries
+// across the screen; the rest of the way to the pixels' 1.2 is the mesh's,
+// so that the knot keeps its shape whenever its x lies across the screen.
+constexpr double FlightWidening = Mode13hAspect / 1.12;
+
 // A trefoil knot in the plane of the screen, about 3.1 units across its lobes.
 Vec3 Trefoil(double s) {
   const double a = 2 * Pi * s;
-  return Vec3{std::sin(a) + 2 * std::sin(2 * a), std::cos(a) - 2 * std::cos(2 * a),
+  return Vec3{(std::sin(a) + 2 * std::sin(2 * a)) * FlightWidening, std::cos(a) - 2 * std::cos(2 * a),
               -std::sin(3 * a)} *
          FlightKnotScale;
 }

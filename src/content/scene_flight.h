@@ -6,9 +6,11 @@
 namespace content {
 
 // Sizes the flight path fixes: the object starts at view z 4,096,256 and
-// comes nearer by 5,200 per tick for about 770 ticks.
-constexpr double FlightKnotScale = 8.2;       // object units per unit of the knot's curve
-constexpr double FlightTubeRadius = 6.0;      // object units
+// comes nearer by 5,200 per tick until the song ends the scene, about 580
+// ticks in, when the knot about fills the screen; it is a readable shape,
+// some 60 pixels across, from the start.
+constexpr double FlightKnotScale = 72.0;      // object units per unit of the knot's curve
+constexpr double FlightTubeRadius = 52.0;     // object units
 constexpr int FlightSegments = 120;
 constexpr int FlightSides = 8;
 

@@ -4,68 +4,68 @@ namespace content {
 namespace {
 
 using C = SyncCommand;
+constexpr SyncCommand NextScene = SyncCommand::NextScene;
 
 // Fades and flashes are cut to the music: the show fades in over the intro,
 // flashes on the drops, goes dark before the still pictures and comes back
 // up on them. A flash one row before a drop's downbeat whitens the screen,
 // and the scene that the downbeat starts comes out of that white.
 const std::vector<SongCue> Cues = {
-    // Intro: the flight, faded in from black.
+    // Intro: the flight, faded in from black within its first bar.
     {0, 0, C::SetFade, 0},
     {0, 1, C::SetFlashStart, 32},  // flashes start 128 above the fade level
-    {0, 2, C::FadeToNormal, 3},
-    {3, 15, C::Flash, 4},
-    {4, 0, C::NextScene, 0},  // 1: the flight ends just before the object reaches us
-    // Build: the wobbling pictures.
-    {6, 0, C::Flash, 8},
-    {8, 0, C::NextScene, 0},  // 2
-    {11, 15, C::Flash, 4},
-    {12, 0, C::NextScene, 0},  // 3: the first theme
-    {15, 0, C::NextScene, 0},  // 4
-    {16, 0, C::Flash, 8},
-    {18, 0, C::NextScene, 0},  // 5
-    {20, 0, C::Flash, 8},
-    {21, 0, C::NextScene, 0},  // 6
+    {0, 2, C::FadeToNormal, 6},
+    {2, 15, C::Flash, 4},
+    {3, 0, NextScene},  // 1: the knot fills the screen as the title comes up
+    // Build: the title, the emblem and the four cards, each held for about four seconds.
+    {4, 0, C::Flash, 8},
+    {5, 8, NextScene},  // 2
+    {7, 15, C::Flash, 4},
+    {8, 0, NextScene},   // 3
+    {10, 4, NextScene},  // 4
+    {12, 0, C::Flash, 8},  // the first theme
+    {12, 8, NextScene},    // 5
+    {14, 12, NextScene},   // 6
     // Break: dark, then the first still picture.
-    {24, 8, C::FadeDown, 16},
-    {25, 0, C::NextScene, 0},  // 7
-    {25, 1, C::FadeToNormal, 8},
+    {16, 8, C::FadeDown, 16},
+    {17, 0, NextScene},  // 7
+    {17, 1, C::FadeToNormal, 8},
     // The drop: the floor.
-    {27, 15, C::Flash, 2},
-    {28, 0, C::NextScene, 0},  // 8
-    {32, 0, C::Flash, 6},
-    {35, 15, C::Flash, 4},
-    {36, 0, C::NextScene, 0},  // 9: the textured band
-    {38, 0, C::Flash, 8},
+    {19, 15, C::Flash, 2},
+    {20, 0, NextScene},  // 8
+    {24, 0, C::Flash, 6},
+    {27, 15, C::Flash, 4},
+    {28, 0, NextScene},  // 9: the textured band
+    {30, 0, C::Flash, 8},
     // The music breathes over the second still picture.
-    {39, 8, C::FadeDown, 16},
-    {40, 0, C::NextScene, 0},  // 10
-    {40, 1, C::FadeToNormal, 8},
-    {42, 10, C::FadeDown, 16},
-    {43, 0, C::NextScene, 0},  // 11: the landscape, three seconds before its time 0
-    {43, 1, C::FadeToNormal, 4},
-    {48, 0, C::Flash, 6},
-    {51, 15, C::Flash, 2},
-    {52, 0, C::NextScene, 0},  // 12: the second 3D scene and the climax
-    {56, 0, C::Flash, 8},
+    {32, 8, C::FadeDown, 16},
+    {33, 0, NextScene},  // 10
+    {33, 1, C::FadeToNormal, 8},
+    {35, 10, C::FadeDown, 16},
+    {36, 0, NextScene},  // 11: the landscape, three seconds before its time 0
+    {36, 1, C::FadeToNormal, 4},
+    {40, 0, C::Flash, 6},
+    {43, 15, C::Flash, 2},
+    {44, 0, NextScene},  // 12: the second 3D scene and the climax
+    {48, 0, C::Flash, 8},
+    {52, 8, C::FadeDown, 16},
+    {53, 0, NextScene},  // 13: the large picture, in the breakdown
+    {53, 1, C::FadeToNormal, 8},
+    {55, 15, C::Flash, 2},
+    {56, 0, NextScene},  // 14: interference bump mapping
     {60, 0, C::Flash, 8},
-    {63, 8, C::FadeDown, 16},
-    {64, 0, C::NextScene, 0},  // 13: the large picture
-    {64, 1, C::FadeToNormal, 8},
-    {66, 15, C::Flash, 2},
-    {67, 0, C::NextScene, 0},  // 14: interference bump mapping
-    {70, 15, C::Flash, 4},
-    {71, 0, C::NextScene, 0},  // 15: the show steps over 16 by itself; the glass band
-    {72, 0, C::Flash, 8},
-    {74, 15, C::Flash, 4},
-    {75, 0, C::NextScene, 0},  // 16: two-light bump mapping
+    {63, 15, C::Flash, 4},
+    {64, 0, NextScene},  // 15: the show steps over 16 by itself; the glass band
+    {68, 0, C::Flash, 8},
+    {71, 15, C::Flash, 4},
+    {72, 0, NextScene},  // 16: two-light bump mapping
     {76, 0, C::Flash, 8},
-    {78, 8, C::FadeDown, 16},
-    {79, 0, C::NextScene, 0},  // 17: the end card
-    {79, 1, C::FadeToNormal, 8},
+    {79, 8, C::FadeDown, 16},
+    {80, 0, NextScene},  // 17: the end card
+    {80, 1, C::FadeToNormal, 8},
     // Outro: the end card fades to black as the last chord dies away.
-    {85, 0, C::FadeDown, 3},
-    {87, 15, C::NextScene, 0},  // 18: the show ends with the song's last row
+    {82, 8, C::FadeDown, 4},
+    {83, 15, NextScene},  // 18: the show ends with the song's last row
 };
 
 }  // namespace

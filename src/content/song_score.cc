@@ -1,6 +1,7 @@
 #include "content/song_score.h"
 
 #include <array>
+#include <cmath>
 
 #include "content/song_arrangement.h"
 #include "content/song_instruments.h"
@@ -77,6 +78,7 @@ struct Section {
   uint8_t melodyInstrument;
   bool crash;
   int releaseBar;  // pads and bass are released at this bar (-1: never)
+  float level = 1;  // every voice's volume is scaled by it
 };
 
 const Melody ThemeA1 = {
@@ -143,31 +145,32 @@ constexpr std::array<const char*, 4> Lift = {"F", "G", "Em", "Am"};
 constexpr std::array<const char*, 4> Bright = {"C", "G", "Am", "F"};
 
 // Intro, build, the first theme, the break, the drop into the second theme,
-// a breath, the third theme, the climax a tone higher, a breakdown, both
-// themes again and the outro; the scene cues sit on the same bars.
+// a breath, the third theme, the climax a tone higher, a breakdown, the
+// themes again and the outro; the scene cues sit on the same bars. The quiet
+// sections play softer by their level, so that the drops land.
+constexpr float Quiet = 0.45f;
 const std::array<Section, SongPatterns> Sections = {{
-    {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::None, Texture::None, Texture::Soft, nullptr, 0, false, -1},
+    {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::None, Texture::None, Texture::Soft, nullptr, 0, false, -1, Quiet},
     {Home, 0, {D::Kick, D::Kick, D::Kick, D::Kick}, BassLine::Octaves, Texture::None, Texture::Full, nullptr, 0, true, -1},
     {Home, 0, {D::KickHats, D::KickHats, D::KickHats, D::Roll}, BassLine::Octaves, Texture::Soft, Texture::Full, nullptr, 0, true, -1},
     {Home, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeA1, LeadSynth, true, -1},
-    {Home, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeA2, LeadSynth, false, -1},
-    {Home, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Soft, &ThemeA1, LeadSynth, true, -1},
-    {{"Dm", "Am", "F", "E"}, 0, {D::None, D::None, D::None, D::Roll}, BassLine::Long, Texture::None, Texture::Soft, &BreakBells, Bells, false, -1},
+    {{"Dm", "Am", "F", "E"}, 0, {D::None, D::None, D::None, D::Roll}, BassLine::Long, Texture::None, Texture::Soft, &BreakBells, Bells, false, -1, Quiet},
     {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeB1, LeadSynth, true, -1},
     {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Soft, &ThemeB2, LeadSynth, false, -1},
     {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeB1, LeadSynth, true, -1},
-    {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::Long, Texture::None, Texture::Soft, &EchoBells, Bells, false, -1},
+    {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::Long, Texture::None, Texture::Soft, &EchoBells, Bells, false, -1, Quiet},
     {Bright, 0, {D::KickHats, D::KickHats, D::KickHats, D::KickHats}, BassLine::Octaves, Texture::Soft, Texture::Soft, &ThemeC1, LeadSynth, true, -1},
-    {Bright, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeC1, LeadSynth, true, -1},
     {Bright, 0, {D::Full, D::Full, D::Full, D::Roll}, BassLine::Octaves, Texture::Full, Texture::Soft, &ThemeC2, LeadSynth, true, -1},
     {Home, 2, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeA1, LeadSynth, true, -1},
     {Home, 2, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeA2, LeadSynth, true, -1},
-    {Home, 0, {D::None, D::None, D::None, D::Roll}, BassLine::Long, Texture::None, Texture::Soft, &EchoBells, Bells, false, -1},
+    {Home, 0, {D::None, D::None, D::None, D::Roll}, BassLine::Long, Texture::None, Texture::Soft, &EchoBells, Bells, false, -1, Quiet},
     {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeB2, LeadSynth, true, -1},
     {Home, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Soft, &ThemeA1, LeadSynth, true, -1},
     {Home, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeA2, LeadSynth, true, -1},
-    {Home, 0, {D::KickHats, D::KickHats, D::KickHats, D::KickHats}, BassLine::Octaves, Texture::Soft, Texture::Soft, &EchoBells, Bells, false, -1},
-    {{"Am", "", "", ""}, 0, {D::None, D::None, D::None, D::None}, BassLine::Long, Texture::None, Texture::Soft, &LastBells, Bells, true, 2},
+    {Bright, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::None, &ThemeC1, LeadSynth, true, -1},
+    {Home, 0, {D::KickHats, D::KickHats, D::KickHats, D::KickHats}, BassLine::Octaves, Texture::Soft, Texture::Soft, &EchoBells, Bells, false, -1, Quiet},
+    {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeB1, LeadSynth, true, -1},
+    {{"Am", "", "", ""}, 0, {D::None, D::None, D::None, D::None}, BassLine::Long, Texture::None, Texture::Soft, &LastBells, Bells, true, 2, Quiet},
 }};
 
 // The note of pitch class `pitch` within the twelve semitones from `low`.
@@ -195,19 +198,23 @@ class Score {
     return pattern.At(absoluteRow % RowsPerPattern, channel, module_.channels);
   }
   void Hit(int bar, int row, int channel, int semitone, uint8_t instrument, int volume) {
-    Put(bar * RowsPerBar + row, channel, XmCell{XmNote(semitone), instrument, VolumeColumn(volume), 0, 0});
+    Put(bar * RowsPerBar + row, channel, XmCell{XmNote(semitone), instrument, Volume(volume), 0, 0});
   }
+  // The volume column of a voice at `volume` in the section being written.
+  uint8_t Volume(int volume) const { return VolumeColumn(static_cast<int>(std::lround(volume * level_))); }
+  void SetSectionLevel(float level) { level_ = level; }
   void Release(int absoluteRow, int channel) { Put(absoluteRow, channel, XmCell{XmKeyOff, 0, 0, 0, 0}); }
 
  private:
   XmModule& module_;
+  float level_ = 1;
 };
 
 constexpr int DrumPitch = 48;  // C-4 plays a drum at the rate it was made
 
 void WriteRiser(Score& score, int bar) {
   const int start = bar * RowsPerBar;
-  score.Put(start, Channel::Effects, XmCell{XmNote(DrumPitch), SongInstrument::Riser, VolumeColumn(Level::RiserStart), PortamentoUp, 0x10});
+  score.Put(start, Channel::Effects, XmCell{XmNote(DrumPitch), SongInstrument::Riser, score.Volume(Level::RiserStart), PortamentoUp, 0x10});
   for (int row = 1; row < RowsPerBar; ++row)
     score.Put(start + row, Channel::Effects, XmCell{0, 0, VolumeSlideUp(1), PortamentoUp, 0x10});
   score.Release(start + RowsPerBar, Channel::Effects);
@@ -292,7 +299,7 @@ void WriteArp(Score& score, int bar, const Chord& chord, Texture texture) {
   for (int row = 0; row < RowsPerBar; ++row) {
     const bool strike = row % 2 == 0;
     score.Put(bar * RowsPerBar + row, Channel::Arp,
-              strike ? XmCell{XmNote(root), SongInstrument::Pluck, VolumeColumn(level), Arpeggio, intervals}
+              strike ? XmCell{XmNote(root), SongInstrument::Pluck, score.Volume(level), Arpeggio, intervals}
                      : XmCell{0, 0, 0, Arpeggio, intervals});
   }
 }
@@ -327,7 +334,7 @@ void WriteMelody(Score& score, int firstBar, const Melody& melody, uint8_t instr
           score.Release(row, Channel::Lead);
           break;
         case MelodyStep::Kind::Play:
-          score.Put(row, Channel::Lead, XmCell{note, instrument, VolumeColumn(level), 0, 0});
+          score.Put(row, Channel::Lead, XmCell{note, instrument, score.Volume(level), 0, 0});
           for (int held = VibratoAfterRows; held < step.length; ++held)
             score.Put(row + held, Channel::Lead, XmCell{0, 0, 0, Vibrato, VibratoSpeedDepth});
           break;
@@ -341,17 +348,20 @@ void WriteMelody(Score& score, int firstBar, const Melody& melody, uint8_t instr
   }
 }
 
-// The echo repeats every cell of the lead channel later, with its own level.
+// The echo repeats every cell of the lead channel later, softer by the
+// echo's share of the lead's level.
 void WriteEcho(Score& score) {
   for (int row = SongRows - 1 - EchoDelayRows; row >= 0; --row) {
     XmCell cell = score.At(row, Channel::Lead);
-    if (cell.instrument != 0) cell.volume = VolumeColumn(Level::Echo);
+    if (cell.instrument != 0)
+      cell.volume = VolumeColumn((cell.volume - VolumeColumn(0)) * Level::Echo / Level::Lead);
     score.Put(row + EchoDelayRows, Channel::Echo, cell);
   }
 }
 
 void WriteSection(Score& score, int index, const Section& section, const Section* previous) {
   const int firstBar = index * BarsPerPattern;
+  score.SetSectionLevel(section.level);
   if (section.crash) score.Hit(firstBar, 0, Channel::Crash, DrumPitch, SongInstrument::Crash, Level::Crash);
   if (section.melody)
     WriteMelody(score, firstBar, *section.melody, section.melodyInstrument, section.transpose);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/scene_flight.h"
+#include "content/song_arrangement.h"
 #include "content/scene_orbit.h"
 #include "content/scene_writer.h"
 #include "engine3d/geometry.h"
@@ -132,16 +133,33 @@ TEST_F(FlownObject, WindsEveryFaceForTheBackFaceTestAsItSpins) {
   }
 }
 
-TEST_F(FlownObject, IsSmallButVisibleAtTheStartAndFillsTheScreenByTheEnd) {
-  Fly(0);
-  const Extent start = ScreenExtent(scene.objects[0]);
-  EXPECT_FALSE(start.clipped);
-  EXPECT_GE(start.right - start.left, 6);
-  EXPECT_LE(start.right - start.left, 40);
-  Fly(770);
+// The flight runs until the song's first scene command, counted in ticks of
+// the kit's timer (1,193,180 / 11,931 Hz while it mixes).
+int32_t FlightTicks() {
+  const double rowSeconds = 2.5 * SongSpeed / SongBpm;
+  for (const SongCue& cue : SongCues())
+    if (cue.command == SyncCommand::NextScene)
+      return static_cast<int32_t>(cue.AbsoluteRow() * rowSeconds * 1193180.0 / 11931.0);
+  return 0;
+}
+
+// A readable silhouette from a third of the scene on, whatever way it has
+// turned; by the scene's end it fills the screen, still wholly in front of
+// the viewer.
+TEST_F(FlownObject, IsReadableFromAThirdOfItsSceneOnAndFillsTheScreenByItsEnd) {
+  const int32_t ticks = FlightTicks();
+  ASSERT_GT(ticks, 300);
+  for (int32_t t = ticks / 3; t <= ticks; t += 16) {
+    Fly(t);
+    const Extent e = ScreenExtent(scene.objects[0]);
+    EXPECT_FALSE(e.clipped) << "at tick " << t;
+    EXPECT_GE(e.right - e.left, 64) << "at tick " << t;
+    EXPECT_GE(e.bottom - e.top, 48) << "at tick " << t;
+  }
+  Fly(ticks);
   const Extent end = ScreenExtent(scene.objects[0]);
-  EXPECT_FALSE(end.clipped);
-  EXPECT_GE(end.right - end.left, 300);
+  EXPECT_GE(end.right - end.left, 200);
+  EXPECT_LE(end.right - end.left, 400);
 }
 
 class OrbitScene : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The song's mix on the mono render that the kit plays (libxmp, 44,100 Hz,
 // spline interpolation): its sample peak, that nothing clips, its integrated
-// loudness by ITU-R BS.1770 and that it never falls silent before its end.
+// loudness by ITU-R BS.1770, its loudness range by EBU Tech 3342 and that it
+// never falls silent before its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,26 @@ double IntegratedLoudness(const std::vector<double>& x, double rate) {
   return LoudnessOf(gatedMean(std::max(-70.0, relativeGate)));
 }
 
+// Loudness range: the spread between the 10th and the 95th percentile of the
+// short-term loudness (3 s blocks), over the blocks above -70 LUFS and above
+// 20 LU below their own mean.
+double LoudnessRange(const std::vector<double>& x, double rate) {
+  const std::vector<double> blocks = BlockMeanSquares(KWeighted(x, rate), rate, 3.0);
+  double sum = 0;
+  int count = 0;
+  for (double z : blocks)
+    if (LoudnessOf(z) > -70) sum += z, ++count;
+  const double gate = LoudnessOf(sum / count) - 20;
+  std::vector<double> loudness;
+  for (double z : blocks)
+    if (LoudnessOf(z) > -70 && LoudnessOf(z) > gate) loudness.push_back(LoudnessOf(z));
+  std::sort(loudness.begin(), loudness.end());
+  auto percentile = [&](double p) {
+    return loudness[static_cast<size_t>(std::lround(p * (loudness.size() - 1)))];
+  };
+  return percentile(0.95) - percentile(0.10);
+}
+
 std::vector<double> Sine(double hz, double amplitude, double rate, double seconds) {
   std::vector<double> x(static_cast<size_t>(rate * seconds));
   for (size_t i = 0; i < x.size(); ++i) x[i] = amplitude * std::sin(2 * Pi * hz * i / rate);
@@ -92,6 +113,22 @@ TEST(LoudnessMeter, ReadsTheCalibrationTones) {
   std::vector<double> padded = Sine(997, 0.1, Rate, 5);
   padded.insert(padded.end(), static_cast<size_t>(Rate * 5), 0.0);
   EXPECT_NEAR(IntegratedLoudness(padded, Rate), -23.01, 0.2);
+}
+
+// The standard's first range cases: 20 s of tone followed by 20 s of the
+// same tone 10 dB (or 5 dB) lower spans 10 LU (or 5 LU); a steady tone none.
+// A quieter part more than 20 LU down falls under the relative gate.
+TEST(LoudnessMeter, ReadsTheRangeOfTwoLevels) {
+  auto twoLevels = [](double firstDb, double secondDb) {
+    std::vector<double> x = Sine(1000, std::pow(10, firstDb / 20), Rate, 20);
+    const std::vector<double> second = Sine(1000, std::pow(10, secondDb / 20), Rate, 20);
+    x.insert(x.end(), second.begin(), second.end());
+    return x;
+  };
+  EXPECT_NEAR(LoudnessRange(twoLevels(-20, -30), Rate), 10.0, 1.0);
+  EXPECT_NEAR(LoudnessRange(twoLevels(-20, -15), Rate), 5.0, 1.0);
+  EXPECT_NEAR(LoudnessRange(Sine(1000, 0.1, Rate, 20), Rate), 0.0, 0.1);
+  EXPECT_NEAR(LoudnessRange(twoLevels(-10, -40), Rate), 0.0, 1.0);
 }
 
 // The whole song once, as the kit renders it.
@@ -123,13 +160,17 @@ TEST(SongMix, MeetsThePeakAndLoudnessBoundsWithoutClipping) {
   }
   const double peakDb = 20 * std::log10(peak / 32768.0);
   const double loudness = IntegratedLoudness(x, Rate);
+  const double range = LoudnessRange(x, Rate);
   RecordProperty("peak_dbfs", std::to_string(peakDb));
   RecordProperty("integrated_lufs", std::to_string(loudness));
-  std::printf("song: peak %.2f dBFS, integrated loudness %.2f LUFS\n", peakDb, loudness);
+  RecordProperty("loudness_range_lu", std::to_string(range));
+  std::printf("song: peak %.2f dBFS, integrated loudness %.2f LUFS, loudness range %.2f LU\n", peakDb,
+              loudness, range);
   EXPECT_LE(peakDb, -1.0);
   EXPECT_EQ(clipped, 0);
   EXPECT_GE(loudness, -18.0);
   EXPECT_LE(loudness, -12.0);
+  EXPECT_GE(range, 6.0) << "the quiet parts give the drops room";
 
   // Every three seconds before the last bar carry sound (short-term loudness
   // above -40 LUFS): the quiet stretches breathe, they never stop.

@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ std::vector<kit::SyncCue> ListedCues() {
 constexpr int32_t NextScene = static_cast<int32_t>(SyncCommand::NextScene);
 // 6 ticks of 2.5 / 125 s per row: 0.12 s.
 constexpr double RowSeconds = 6 * 2.5 / 125;
-constexpr double SongSeconds = 88 * 16 * RowSeconds;
+constexpr double SongSeconds = content::SongBars * 16 * RowSeconds;
 
 TEST(Song, ComposesTheSameBytesEveryTime) { EXPECT_EQ(content::ComposeSongModule(), SongBytes()); }
 
@@ -75,23 +76,36 @@ TEST(Song, EighteenSceneCommandsTakeTheShowThroughEveryScene) {
   for (const kit::SyncCue& cue : cues) commands += cue.command == NextScene;
   EXPECT_EQ(commands, 18);
 
+  double longestCard = 0, shortestEffect = 1e9;
   for (const auto& [bound, seconds] : lengths) {
     SCOPED_TRACE("bound " + std::to_string(bound) + ": " + std::to_string(seconds) + " s");
     if (bound == 1) {
-      // The flight's object reaches the viewer at t = 4,096,000 / 5,200 ticks (7.88 s).
-      EXPECT_GE(seconds, 7.5);
-      EXPECT_LE(seconds, 7.8);
+      // The flown object grows as it comes; the scene ends well before it
+      // would reach the viewer at t = 4,096,000 / 5,200 ticks (7.88 s).
+      EXPECT_GE(seconds, 5.0);
+      EXPECT_LE(seconds, 7.0);
+    } else if (bound >= 2 && bound <= 7) {  // the title, the emblem and the four cards
+      EXPECT_GE(seconds, 4.0);
+      EXPECT_LE(seconds, 5.0);
+      longestCard = std::max(longestCard, seconds);
     } else if (bound == 8 || bound == 11 || bound == 14) {  // still pictures
       EXPECT_GE(seconds, 4.0);
       EXPECT_LE(seconds, 7.0);
-    } else if (bound == 9 || bound == 13) {
-      EXPECT_GE(seconds, 10.0);
+    } else if (bound == 19) {  // the end card, its fade to black included
+      EXPECT_GE(seconds, 4.0);
+      EXPECT_LE(seconds, 8.0);
     } else if (bound == 12) {
       EXPECT_GE(seconds - 3.0, 10.0) << "the landscape only begins three seconds in";
-    } else {
-      EXPECT_GE(seconds, 5.7);
+      shortestEffect = std::min(shortestEffect, seconds - 3.0);
+    } else {  // the effects and the second 3D scene
+      EXPECT_GE(seconds, bound == 9 || bound == 13 ? 10.0 : 7.5);
+      shortestEffect = std::min(shortestEffect, seconds);
     }
   }
+  EXPECT_GT(shortestEffect, longestCard) << "the effects run longer than the cards";
+  const double total = cues.back().seconds + RowSeconds;
+  EXPECT_GE(total, 150.0);
+  EXPECT_LE(total, 210.0);
   // The last command ends the end card with the song's last row.
   EXPECT_NEAR(cues.back().seconds, SongSeconds - RowSeconds, 1e-9);
   EXPECT_EQ(cues.back().command, NextScene);
@@ -138,7 +152,7 @@ TEST(Song, LibxmpAndLibopenmptAgreeOnTheModule) {
   ASSERT_NE(mpt, nullptr) << "libopenmpt error " << error;
   EXPECT_EQ(info.mod->chn, 14);
   EXPECT_EQ(openmpt_module_get_num_channels(mpt), info.mod->chn);
-  EXPECT_EQ(info.mod->len, 22);
+  EXPECT_EQ(info.mod->len, content::SongPatterns);
   EXPECT_EQ(openmpt_module_get_num_orders(mpt), info.mod->len);
   const double mptSeconds = openmpt_module_get_duration_seconds(mpt);
   EXPECT_NEAR(mptSeconds, xmpSeconds, 0.01 * xmpSeconds);
@@ -271,8 +285,8 @@ TEST(SyncsCommand, PrintsTheCueSheetOfTheSong) {
   for (const std::string& line : lines) scenes += line.find("NextScene") != std::string::npos;
   EXPECT_EQ(scenes, 18);
   EXPECT_EQ(lines[1], "    0    0    0.000  SetFade                0");
-  // The first scene command starts bound 2 at 7.68 s; the 15th starts bound 17.
-  EXPECT_EQ(lines[5], "    1    0    7.680  NextScene              0  2");
+  // The first scene command starts bound 2 at 5.76 s; the 15th starts bound 17.
+  EXPECT_EQ(lines[5], "    0   48    5.760  NextScene              0  2");
   EXPECT_NE(printed.find("NextScene              0  17\n"), std::string::npos);
   EXPECT_EQ(printed.find("NextScene              0  16\n"), std::string::npos);
   EXPECT_NE(lines.back().find("NextScene"), std::string::npos);
