@@ -35,8 +35,8 @@ uint8_t Mosaic(const MosaicRamps& r, int x, int y) {
   const int ramp = ramps[cell.id % 8];
   const float edge = cell.second - cell.nearest;
   const float grain = 0.06f * TileFbm(x / 256.0f, y / 256.0f, 16, 3, 0.5f, 5);
-  const float glaze = 0.5f + 0.12f * ((cell.id >> 8) % 5) / 4.0f - 0.25f * cell.nearest + grain;
-  if (edge < 0.09f) return RampEntry(r.blue, 48, 0.14f + edge, x, y);
+  const float glaze = 0.55f + 0.12f * ((cell.id >> 8) % 5) / 4.0f - 0.25f * cell.nearest + grain;
+  if (edge < 0.09f) return RampEntry(r.blue, 48, 0.32f + edge, x, y);
   return RampEntry(ramp, RampLength, glaze + 0.2f * Smoothstep(0.09f, 0.2f, edge), x, y);
 }
 
@@ -58,7 +58,7 @@ uint8_t Lattice(const MosaicRamps& r, int x, int y) {
   const float dv = std::fabs(std::fmod(u * 4 - v * 5 + 8, 1.0f) - 0.5f);
   const float line = 1.0f - Smoothstep(0.0f, 0.06f, std::min(du, dv));
   const float cloud = 0.5f + 0.5f * TileFbm(u, v, 4, 4, 0.55f, 23);
-  const float level = 0.18f + 0.16f * cloud + 0.16f * line;
+  const float level = 0.54f + 0.12f * cloud + 0.07f * line;
   if (line > 0.6f && cloud > 0.62f) return RampEntry(r.teal, RampLength, 0.42f + 0.2f * cloud, x, y);
   return RampEntry(r.blue, 48, level, x, y);
 }
@@ -77,11 +77,13 @@ uint8_t Environment(int x, int y) {
 }
 
 // A round spotlight that falls to 0 at the map's edges: the floor tiles it,
-// the two-light scene moves two copies of it over its relief.
+// the two-light scene moves two copies of it over its relief. That scene
+// reads the map transposed, its rows across the screen, so the spot is
+// narrower along the map's rows by the pixels' aspect.
 uint8_t Spotlight(int x, int y) {
-  const float dx = (x - 127.5f) / 128.0f, dy = (y - 127.5f) / 128.0f * Mode13hAspect;
+  const float dx = (x - 127.5f) / 128.0f * Mode13hAspect, dy = (y - 127.5f) / 128.0f;
   const float r = std::sqrt(dx * dx + dy * dy);
-  const float fall = std::pow(Clamp01(1.0f - r), 1.4f);
+  const float fall = std::pow(Clamp01(1.0f - r), 0.6f);
   const float rim = 0.18f * std::exp(-std::pow((r - 0.55f) / 0.06f, 2.0f));
   return DitheredByte(0.92f * fall + rim * (r < 1.0f), x, y);
 }
@@ -93,7 +95,8 @@ void MakeFlightArt(DataBlockSet& blocks) {
   const Palette palette = MosaicPalette(ramps);
   SetBlock(blocks, "P0", palette.ToDac());
   ShadeCurve curve;
-  curve.identityLevel = 150;
+  curve.identityLevel = 90;
+  curve.shadowGamma = 0.8f;
   curve.shadowTint = {0.55f, 0.7f, 1.0f};
   curve.highlight = FromSrgb8(255, 246, 225);
   curve.highlightAmount = 0.75f;

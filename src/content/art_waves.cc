@@ -27,15 +27,18 @@ Palette DuskPalette(SeaRamps& r) {
   return p;
 }
 
-// The sea's colour map: deep water with lighter teal swells and a web of foam.
+// The sea's colour map: deep water with lighter teal swells; on the crests,
+// foam in broad flecked patches that thin out into lace along the troughs.
 uint8_t SeaColour(const SeaRamps& r, int x, int y) {
   const float u = x / 256.0f, v = y / 256.0f;
   const float swell = TileFbm(u, v, 4, 4, 0.5f, 61);
-  const CellDistance foam = TileCells(u, v, 9, 62);
-  const float web = 1 - Smoothstep(0.0f, 0.12f, foam.second - foam.nearest);
-  if (web * (0.5f + swell) > 0.62f) return RampEntry(r.foam, 32, 0.4f + 0.25f * web, x, y);
+  const CellDistance cells = TileCells(u, v, 9, 62);
+  const float lace = 1 - Smoothstep(0.0f, 0.3f, cells.second - cells.nearest);
+  const float froth = TileFbm(u, v, 32, 3, 0.6f, 64);
+  const float foam = Smoothstep(0.0f, 0.3f, swell) * (0.6f * lace + 0.5f) + 0.5f * froth;
+  if (foam > 0.55f) return RampEntry(r.foam, 32, 0.62f + 0.5f * (foam - 0.55f), x, y);
   if (swell > 0.12f) return RampEntry(r.teal, 48, 0.45f + 0.3f * swell, x, y);
-  return RampEntry(r.deep, 56, 0.55f + 0.25f * swell, x, y);
+  return RampEntry(r.deep, 56, 0.7f + 0.25f * swell, x, y);
 }
 
 // The sky: night above, a band of afterglow low down, the horizon itself
@@ -68,8 +71,8 @@ void MakeWavesArt(DataBlockSet& blocks) {
   // sea into the night and leaves the near sea as it is, with only a faint
   // sheen above.
   ShadeCurve curve;
-  curve.identityLevel = 150;
-  curve.shadowGamma = 0.8f;
+  curve.identityLevel = 100;
+  curve.shadowGamma = 0.6f;
   curve.shadowTint = {0.5f, 0.45f, 1.0f};
   curve.highlight = FromSrgb8(255, 220, 190);
   curve.highlightAmount = 0.18f;

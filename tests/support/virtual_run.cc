@@ -72,6 +72,7 @@ RunResult RunShowVirtually(const std::filesystem::path& folder, const RunScript&
     }
     platform::ScanOutFrame frame;
     platform::ScanOut(pixels.get(), frame);
+    if (script.onFrame) script.onFrame(pixels.get(), frame);
     result.frames.push_back({clock.FrameCount(), clock.Seconds(), TickCount.load(), SceneIndex.load(),
                              CurrentScene.bound.load(), CurrentScene.hasTime.load(),
                              CurrentScene.lastTime.load(), std::string(frame.mode), frame.width,

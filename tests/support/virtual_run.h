@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/machine.h"
 
 namespace fixture {
 
@@ -35,6 +38,8 @@ struct RunScript {
   double escAfterSeconds = 120;  // ends a run that would never end
   bool silentDevice = false;     // the silent device instead of mixing in virtual time
   bool vesaAvailable = true;
+  // Sees every output frame's picture (width x height indices) and DAC as it is scanned out.
+  std::function<void(const uint8_t* pixels, const platform::ScanOutFrame& frame)> onFrame;
 };
 
 struct RunResult {
