@@ -26,43 +26,42 @@ enum class Scaling { Sharp, Nearest };
 
 // The DAC's 6-bit components as 8-bit colours, (v << 2) | (v >> 4) each, so
 // that 0 stays 0 and 63 becomes 255. `dac` holds 768 bytes.
-void PackDacPalette(const uint8_t *dac, uint32_t (&colours)[256]);
+void PackDacPalette(const uint8_t* dac, uint32_t (&colours)[256]);
 
 class PictureScaler {
-public:
+ public:
   // Prepares the scaling of a source of this size onto a canvas of this
   // size. Cheap when nothing changed; allocates only when a size grows.
-  void Configure(int sourceWidth, int sourceHeight, int canvasWidth,
-                 int canvasHeight, Scaling scaling);
+  void Configure(int sourceWidth, int sourceHeight, int canvasWidth, int canvasHeight,
+                 Scaling scaling);
 
   // Writes canvas rows [rowBegin, rowEnd) of the picture `pixels` (source
   // width x height indices, row-major) into `canvas`, `pitch` pixels from
   // one row to the next. Rows may be written by several threads at once.
-  void ScaleRows(const uint8_t *pixels, const uint32_t (&colours)[256],
-                 uint32_t *canvas, ptrdiff_t pitch, int rowBegin,
-                 int rowEnd) const;
+  void ScaleRows(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas,
+                 ptrdiff_t pitch, int rowBegin, int rowEnd) const;
   // The whole canvas.
-  void Scale(const uint8_t *pixels, const uint32_t (&colours)[256],
-             uint32_t *canvas, ptrdiff_t pitch) const {
+  void Scale(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas,
+             ptrdiff_t pitch) const {
     ScaleRows(pixels, colours, canvas, pitch, 0, canvasHeight_);
   }
 
   // Where the picture lies on the canvas.
-  const PictureRect &Picture() const { return picture_; }
+  const PictureRect& Picture() const { return picture_; }
 
-private:
+ private:
   // One canvas column's or row's source: pixel `first`, blended towards
   // `second` by weight/256 (weight 0: `first` alone).
   struct Tap {
     int32_t first = 0;
     int32_t second = 0;
     uint32_t weight = 0;
-    friend bool operator==(const Tap &, const Tap &) = default;
+    friend bool operator==(const Tap&, const Tap&) = default;
   };
   static void MakeTaps(int source, int picture, int factor, Scaling scaling,
-                       std::vector<Tap> &taps);
-  void ScalePictureRow(const uint8_t *pixels, const uint32_t (&colours)[256],
-                       uint32_t *out, const Tap &row) const;
+                       std::vector<Tap>& taps);
+  void ScalePictureRow(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* out,
+                       const Tap& row) const;
 
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
@@ -70,8 +69,8 @@ private:
   int canvasHeight_ = 0;
   Scaling scaling_ = Scaling::Sharp;
   PictureRect picture_;
-  std::vector<Tap> columns_; // one per picture column
-  std::vector<Tap> rows_;    // one per picture row
+  std::vector<Tap> columns_;  // one per picture column
+  std::vector<Tap> rows_;     // one per picture row
 };
 
-} // namespace host
+}  // namespace host

@@ -12,30 +12,29 @@
 namespace host {
 namespace {
 
-std::string NumberedName(int number, const char *suffix) {
+std::string NumberedName(int number, const char* suffix) {
   char name[48];
   std::snprintf(name, sizeof name, "screenshot-%04d%s.png", number, suffix);
   return name;
 }
 
-} // namespace
+}  // namespace
 
 std::string ScreenshotFolder() {
   std::filesystem::path pictures;
-  if (const char *xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg)
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg)
     pictures = xdg;
-  else if (const char *home = std::getenv("HOME"); home && *home)
+  else if (const char* home = std::getenv("HOME"); home && *home)
     pictures = std::filesystem::path(home) / "Pictures";
   else
     return {};
   return (pictures / "tideglass").string();
 }
 
-ScreenshotNames NextScreenshotNames(const std::string &directory) {
+ScreenshotNames NextScreenshotNames(const std::string& directory) {
   const std::filesystem::path dir(directory);
   for (int number = 1;; ++number) {
-    ScreenshotNames names{NumberedName(number, ""),
-                          NumberedName(number, "-4x3")};
+    ScreenshotNames names{NumberedName(number, ""), NumberedName(number, "-4x3")};
     std::error_code ignored;
     if (!std::filesystem::exists(dir / names.native, ignored) &&
         !std::filesystem::exists(dir / names.upscaled, ignored)) {
@@ -44,9 +43,8 @@ ScreenshotNames NextScreenshotNames(const std::string &directory) {
   }
 }
 
-bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
-                    int width, int height, const uint8_t *dacPalette,
-                    ScreenshotNames &names, std::string &error) {
+bool SaveScreenshot(const std::string& directory, const uint8_t* pixels, int width, int height,
+                    const uint8_t* dacPalette, ScreenshotNames& names, std::string& error) {
   const std::filesystem::path dir(directory);
   std::error_code made;
   std::filesystem::create_directories(dir, made);
@@ -57,8 +55,8 @@ bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
   uint8_t palette[768];
   image::ExpandDacPalette(dacPalette, palette);
   names = NextScreenshotNames(directory);
-  if (!image::WriteIndexedPng((dir / names.native).string(), pixels, width, height,
-                       palette, image::DefaultCompression, error)) {
+  if (!image::WriteIndexedPng((dir / names.native).string(), pixels, width, height, palette,
+                              image::DefaultCompression, error)) {
     return false;
   }
   const PictureSize size = UpscaledScreenshotSize;
@@ -75,8 +73,8 @@ bool SaveScreenshot(const std::string &directory, const uint8_t *pixels,
     rgb[3 * i + 1] = static_cast<uint8_t>(canvas[i] >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(canvas[i]);
   }
-  return image::WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width,
-                     size.height, image::DefaultCompression, error);
+  return image::WriteRgbPng((dir / names.upscaled).string(), rgb.data(), size.width, size.height,
+                            image::DefaultCompression, error);
 }
 
-} // namespace host
+}  // namespace host

@@ -21,27 +21,24 @@ namespace host {
 Scaling ScalingFromEnvironment();
 
 struct SdlDeleter {
-  void operator()(SDL_Window *window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer *renderer) const {
-    SDL_DestroyRenderer(renderer);
-  }
-  void operator()(SDL_Texture *texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 class ShowWindow {
-public:
+ public:
   // Opens the window at its default size; SDL's video subsystem must be
   // initialised. Returns null with `error` set when SDL refuses.
-  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string &error);
+  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string& error);
 
   // Scales an indexed picture with the DAC palette (6-bit values) into the
   // picture texture, at the size the picture has in the window now; nothing
   // when that texture already holds this picture at this size.
-  void Upload(const uint8_t *pixels, int width, int height,
-              const uint8_t *dacPalette);
+  void Upload(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette);
   // Draws the uploaded picture, letterboxed, and presents it (never waiting
   // for the display's refresh); nothing when neither the picture nor the
   // window's size has changed since the last present.
@@ -58,14 +55,13 @@ public:
   // The refresh rate of the display the window is on; 60 when unknown.
   int RefreshRate() const;
   // The SDL window, for reading back what it shows.
-  SDL_Window *Handle() const { return window_.get(); }
+  SDL_Window* Handle() const { return window_.get(); }
 
-private:
+ private:
   ShowWindow(Scaling scaling, WindowHandle window, RendererHandle renderer);
-  bool EnsurePictureTexture(const PictureSize &size);
+  bool EnsurePictureTexture(const PictureSize& size);
   // Whether the texture was made from this picture and palette.
-  bool Shows(const uint8_t *pixels, int width, int height,
-             const uint8_t *dacPalette) const;
+  bool Shows(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette) const;
 
   Scaling scaling_;
   WindowHandle window_;
@@ -82,8 +78,8 @@ private:
   std::vector<uint8_t> shownPixels_;
   uint8_t shownPalette_[768] = {};
   PictureSize shownSize_;
-  bool drawn_ = false; // the last present drew the texture as it is now
+  bool drawn_ = false;  // the last present drew the texture as it is now
   PictureSize presentedOutput_;
 };
 
-} // namespace host
+}  // namespace host
