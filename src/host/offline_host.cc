@@ -9,17 +9,23 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/frame_recorder.h"
 #include "host/record_options.h"
+#include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "kit/kit_host.h"
+#include "kit/sync_cues.h"
 #include "platform/machine.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
+#include "show/sync_commands.h"
 #include "show/sync_timer.h"
 
 namespace host {
@@ -43,7 +49,9 @@ class ProgressLine {
     const auto now = std::chrono::steady_clock::now();
     if (!last && now < nextUpdate_) return;
     nextUpdate_ = now + ProgressInterval;
-    std::fprintf(stderr, "\rshow-record: %9.2f s  scene %2d  %lld frames, %lld pictures written%s",
+    std::fprintf(stderr,
+                 "\rshow-record: %9.2f s  scene %2d  %lld frames, %lld "
+                 "pictures written%s",
                  seconds, static_cast<int>(bound), static_cast<long long>(frames),
                  static_cast<long long>(pictures), last ? "\n" : "");
     std::fflush(stderr);
@@ -51,6 +59,97 @@ class ProgressLine {
 
  private:
   std::chrono::steady_clock::time_point nextUpdate_{};
+};
+
+// The video's progress on stderr: percent, frames encoded per second of
+// wall time and the time left, rewritten in place on a terminal and as a
+// plain line at every tenth otherwise.
+class VideoProgressLine {
+ public:
+  explicit VideoProgressLine(int64_t expectedFrames)
+      : expectedFrames_(std::max<int64_t>(expectedFrames, 1)),
+        inPlace_(isatty(STDERR_FILENO) != 0),
+        started_(std::chrono::steady_clock::now()) {}
+
+  void Update(int64_t framesEncoded) {
+    const auto now = std::chrono::steady_clock::now();
+    // Short of the end until it is there: the show may run past its music.
+    const int percent =
+        static_cast<int>(std::min<int64_t>(99, 100 * framesEncoded / expectedFrames_));
+    if (inPlace_ ? now < nextUpdate_ : percent / 10 <= lastTenth_) return;
+    nextUpdate_ = now + ProgressInterval;
+    lastTenth_ = percent / 10;
+    const double elapsed = std::chrono::duration<double>(now - started_).count();
+    const double rate = elapsed > 0.0 ? static_cast<double>(framesEncoded) / elapsed : 0.0;
+    const double left =
+        rate > 0.0
+            ? static_cast<double>(std::max<int64_t>(expectedFrames_ - framesEncoded, 0)) / rate
+            : 0.0;
+    const int leftSeconds = static_cast<int>(std::lround(left));
+    std::fprintf(stderr, "%sshow-record: %3d%%  %lld frames  %.0f frames/s  %d:%02d left%s",
+                 inPlace_ ? "\r" : "", percent, static_cast<long long>(framesEncoded), rate,
+                 leftSeconds / 60, leftSeconds % 60, inPlace_ ? "\033[K" : "\n");
+    std::fflush(stderr);
+  }
+
+  void End() {
+    if (inPlace_) std::fprintf(stderr, "\r\033[K");
+  }
+
+ private:
+  int64_t expectedFrames_;
+  bool inPlace_;
+  int lastTenth_ = -1;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point nextUpdate_{};
+};
+
+// The length the show will have: until the Esc of --seconds or --esc-at, or
+// else until the music's last scene command; 0 when it cannot be told.
+double ExpectedSeconds(const RecordOptions& options) {
+  for (const std::optional<double>& at : {options.seconds, options.escAt}) {
+    if (at) return *at;
+  }
+  std::ifstream file(std::filesystem::path(options.dataDir) / "data.dt2", std::ios::binary);
+  const std::vector<uint8_t> song((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+  std::vector<kit::SyncCue> cues;
+  if (kit::ListSyncCues(song.data(), song.size(), cues) != 0) return 0.0;
+  double last = 0.0;
+  for (const kit::SyncCue& cue : cues) {
+    if (cue.command == NextScene) last = std::max(last, cue.seconds);
+  }
+  return last;
+}
+
+std::string ClockText(double seconds) {
+  const auto hundredths = static_cast<long long>(std::llround(seconds * 100.0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
+                hundredths % 100);
+  return text;
+}
+
+void PrintVideoSummary(const std::string& file, const RecordOptions& options, int64_t frames) {
+  std::error_code code;
+  const double megabytes =
+      static_cast<double>(std::filesystem::file_size(file, code)) / (1024.0 * 1024.0);
+  std::fprintf(stderr, "show-record: wrote %s: %s, %dx%d at %d frames/s, %.1f MB\n",
+               options.videoFile.c_str(),
+               ClockText(static_cast<double>(frames) / options.framesPerSecond).c_str(),
+               options.videoWidth, options.videoHeight, options.framesPerSecond, megabytes);
+}
+
+// The mix for every output that wants it.
+class SoundOutputs final : public kit::AudioRecorder {
+ public:
+  void Add(kit::AudioRecorder* output) { outputs_.push_back(output); }
+  void WriteSamples(const int16_t* mono, size_t count) override {
+    for (kit::AudioRecorder* output : outputs_) output->WriteSamples(mono, count);
+  }
+
+ private:
+  std::vector<kit::AudioRecorder*> outputs_;
 };
 
 // Changes to a directory for the life of the object and back afterwards.
@@ -77,24 +176,78 @@ class WorkingDirectory {
   bool entered_ = false;
 };
 
-// One encoder per core the process may run on (taskset narrows them): the
-// show's own thread mostly waits for the encoders when every frame is written.
-int PictureWorkers() {
+// The cores the process may run on (taskset narrows them).
+int UsableCores() {
   cpu_set_t cores;
   if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
   return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
-kit::HostSettings KitSettingsFor(const RecordOptions& options, WavWriter& wav) {
+kit::HostSettings KitSettingsFor(const RecordOptions& options, kit::AudioRecorder& sound) {
   kit::HostSettings settings;
   settings.showSetupScreen = false;
   settings.mixingRate = options.mixingRate;
   if (options.silent) {
     settings.device = kit::DeviceChoice::Silent;
   } else {
-    settings.recorder = &wav;
+    settings.recorder = &sound;
   }
   return settings;
+}
+
+// What one run writes: the folder's files and the video, each when asked for.
+struct RunOutputs {
+  std::unique_ptr<WavWriter> wav;
+  std::unique_ptr<FrameRecorder> frames;
+  std::unique_ptr<VideoRecorder> video;
+  std::string videoPath;  // absolute, where the user gave it relative or not
+  SoundOutputs sound;
+
+  bool Failed() const { return (frames && frames->Failed()) || (video && video->Failed()); }
+};
+
+// The show runs in the data directory, so every path of ours is absolute.
+bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string& error) {
+  std::error_code code;
+  if (!options.videoFile.empty()) {
+    VideoFormat format;
+    if (!ChooseVideoFormat(options.videoFile, options.lossless, format, error)) return false;
+    outputs.videoPath = std::filesystem::absolute(options.videoFile, code).string();
+    VideoSettings settings;
+    settings.width = options.videoWidth;
+    settings.height = options.videoHeight;
+    settings.framesPerSecond = options.framesPerSecond;
+    settings.sampleRate = options.mixingRate;
+    // The recorder's thread and the encoder's own share the cores with the
+    // scaling helpers.
+    outputs.video = std::make_unique<VideoRecorder>(options.scaling, UsableCores() / 2);
+    if (!outputs.video->Start(outputs.videoPath, format, settings, error)) return false;
+    outputs.sound.Add(outputs.video.get());
+  }
+  if (options.outputDir.empty()) return true;
+  const std::filesystem::path outputDir = std::filesystem::absolute(options.outputDir, code);
+  if (!code) std::filesystem::create_directories(outputDir, code);
+  if (code) {
+    error = "cannot create output directory " + options.outputDir + ": " + code.message();
+    return false;
+  }
+  outputs.wav = std::make_unique<WavWriter>();
+  if (!outputs.wav->Open((outputDir / "audio.wav").string(), options.mixingRate, error)) {
+    return false;
+  }
+  outputs.sound.Add(outputs.wav.get());
+  // One picture encoder per core: the show's own thread mostly waits for the
+  // encoders when every frame is written.
+  outputs.frames = std::make_unique<FrameRecorder>(
+      outputDir.string(), options.noImages ? 0 : options.every, UsableCores());
+  return outputs.frames->Start(error);
+}
+
+// The folder's files first: the video takes its name only when all is well.
+bool FinishOutputs(RunOutputs& outputs, std::string& error) {
+  if (outputs.frames && !outputs.frames->Finish(error)) return false;
+  if (outputs.wav && !outputs.wav->Finish(error)) return false;
+  return !outputs.video || outputs.video->Finish(error);
 }
 
 }  // namespace
@@ -113,20 +266,18 @@ int RunShowRecord(int argc, char** argv) {
       break;
   }
 
-  // The show runs in the data directory, so every path of ours is absolute.
-  std::error_code code;
-  const std::filesystem::path outputDir = std::filesystem::absolute(options.outputDir, code);
-  if (!code) std::filesystem::create_directories(outputDir, code);
-  if (code) return Fail("cannot create output directory " + options.outputDir + ": " + code.message());
-
-  WavWriter wav;
-  if (!wav.Open((outputDir / "audio.wav").string(), options.mixingRate, error)) return Fail(error);
-  FrameRecorder recorder(outputDir.string(), options.noImages ? 0 : options.every, PictureWorkers());
-  if (!recorder.Start(error)) return Fail(error);
+  RunOutputs outputs;
+  // Messages name the video file as it was given.
+  auto fail = [&](std::string line) {
+    const size_t at = outputs.videoPath.empty() ? std::string::npos : line.find(outputs.videoPath);
+    if (at != std::string::npos) line.replace(at, outputs.videoPath.size(), options.videoFile);
+    return Fail(line);
+  };
+  if (!OpenOutputs(options, outputs, error)) return fail(error);
 
   platform::ResetMachine();
   kit::ResetKit();
-  kit::SetHostSettings(KitSettingsFor(options, wav));
+  kit::SetHostSettings(KitSettingsFor(options, outputs.sound));
 
   platform::VirtualClock clock(options.framesPerSecond);
   for (const std::optional<double>& at : {options.escAt, options.seconds}) {
@@ -135,6 +286,8 @@ int RunShowRecord(int argc, char** argv) {
     clock.ScheduleKey(*at, EscBreak);
   }
   ProgressLine progress;
+  VideoProgressLine videoProgress(
+      static_cast<int64_t>(std::llround(ExpectedSeconds(options) * options.framesPerSecond)));
   bool pressedEscForFailure = false;
   clock.SetFrameObserver([&] {
     FrameState state;
@@ -144,15 +297,20 @@ int RunShowRecord(int argc, char** argv) {
     state.bound = CurrentScene.bound.load();
     state.hasTime = CurrentScene.hasTime.load();
     state.t = CurrentScene.lastTime.load();
-    recorder.Capture(state);
+    if (outputs.frames) outputs.frames->Capture(state);
+    if (outputs.video) outputs.video->Capture(clock.Now(), clock.UnitsPerSecond());
     // A picture that cannot be written ends the run, in order.
-    if (recorder.Failed() && !pressedEscForFailure) {
+    if (outputs.Failed() && !pressedEscForFailure) {
       pressedEscForFailure = true;
       platform::PressKey(EscMake);
       platform::PressKey(EscBreak);
     }
-    progress.Update(state.time, state.bound, recorder.FramesLogged(), recorder.PicturesWritten(),
-                    false);
+    if (outputs.video) {
+      videoProgress.Update(outputs.video->FramesEncoded());
+    } else {
+      progress.Update(state.time, state.bound, outputs.frames->FramesLogged(),
+                      outputs.frames->PicturesWritten(), false);
+    }
   });
 
   int status = 0;
@@ -167,19 +325,25 @@ int RunShowRecord(int argc, char** argv) {
     platform::SetClock(nullptr);
   }
 
+  if (outputs.video) outputs.video->End(clock.Now(), clock.UnitsPerSecond());
   if (options.silent) {
-    wav.WriteSilence(static_cast<uint64_t>(std::llround(clock.Seconds() * options.mixingRate)));
+    const auto samples = static_cast<uint64_t>(std::llround(clock.Seconds() * options.mixingRate));
+    if (outputs.wav) outputs.wav->WriteSilence(samples);
+    if (outputs.video) outputs.video->WriteSilence(samples);
   }
-  const bool framesWritten = recorder.Finish(error);
-  progress.Update(clock.Seconds(), CurrentScene.bound.load(), recorder.FramesLogged(),
-                  recorder.PicturesWritten(), true);
-  if (!framesWritten) {
-    Fail(error);
+  const bool written = FinishOutputs(outputs, error);
+  if (outputs.video) {
+    videoProgress.End();
+  } else {
+    progress.Update(clock.Seconds(), CurrentScene.bound.load(), outputs.frames->FramesLogged(),
+                    outputs.frames->PicturesWritten(), true);
+  }
+  if (!written) {
+    fail(error);
     return status != 0 ? status : FailureStatus;
   }
-  if (!wav.Finish(error)) {
-    Fail(error);
-    return status != 0 ? status : FailureStatus;
+  if (outputs.video) {
+    PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
   }
   return status;
 }

@@ -9,7 +9,8 @@ namespace host {
 
 const char* const RecordUsage =
     "usage: show-record [--fps N] [--seconds S] [--esc-at S] [--vga] [--data DIR] [--every N] "
-    "[--no-images] [--silent] [--rate HZ] DIR";
+    "[--no-images] [--silent] [--rate HZ] [--video FILE.mp4|FILE.mkv [--size WxH] "
+    "[--scaling sharp|nearest] [--lossless]] [DIR]";
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr int MaxMixingRate = 192000;
 // Far beyond any run of the show, and small enough that every virtual-time
 // count stays exact.
 constexpr double MaxSeconds = 1.0e6;
+constexpr int VideoFramesPerSecond = 60;
+constexpr int MinVideoSide = 16;
+constexpr int MaxVideoSide = 8192;
 
 bool ParseWhole(std::string_view text, int low, int high, int& value) {
   int parsed = 0;
@@ -35,6 +39,32 @@ bool ParseSeconds(const std::string& text, std::optional<double>& value) {
   const double parsed = std::strtod(text.c_str(), &end);
   if (*end != '\0' || !std::isfinite(parsed) || parsed < 0.0 || parsed > MaxSeconds) return false;
   value = parsed;
+  return true;
+}
+
+// "WxH", both even (4:2:0 pictures have whole chroma pixels).
+bool ParseVideoSize(std::string_view text, RecordOptions& options) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int width = 0, height = 0;
+  if (!ParseWhole(text.substr(0, x), MinVideoSide, MaxVideoSide, width) ||
+      !ParseWhole(text.substr(x + 1), MinVideoSide, MaxVideoSide, height) || width % 2 != 0 ||
+      height % 2 != 0) {
+    return false;
+  }
+  options.videoWidth = width;
+  options.videoHeight = height;
+  return true;
+}
+
+bool ParseScaling(std::string_view text, Scaling& scaling) {
+  if (text == "sharp") {
+    scaling = Scaling::Sharp;
+  } else if (text == "nearest") {
+    scaling = Scaling::Nearest;
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -65,6 +95,15 @@ const ValueOption ValueOptions[] = {
      [](const std::string& v, RecordOptions& o) {
        return ParseWhole(v, MinMixingRate, MaxMixingRate, o.mixingRate);
      }},
+    {"--video", "a file name ending in .mp4 or .mkv",
+     [](const std::string& v, RecordOptions& o) {
+       o.videoFile = v;
+       return !v.empty();
+     }},
+    {"--size", "an even width and height from 16 to 8192, as WxH",
+     [](const std::string& v, RecordOptions& o) { return ParseVideoSize(v, o); }},
+    {"--scaling", "sharp or nearest",
+     [](const std::string& v, RecordOptions& o) { return ParseScaling(v, o.scaling); }},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -84,6 +123,8 @@ ParseResult Fail(std::string& error, const std::string& problem) {
 ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
                                std::string& error) {
   bool haveDir = false;
+  bool haveFps = false;
+  bool haveVideoOption = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") return ParseResult::Help;
@@ -97,6 +138,11 @@ ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, Record
     }
     if (argument == "--no-images") {
       options.noImages = true;
+      continue;
+    }
+    if (argument == "--lossless") {
+      options.lossless = true;
+      haveVideoOption = true;
       continue;
     }
     if (argument.size() > 1 && argument[0] == '-') {
@@ -113,16 +159,23 @@ ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, Record
         return Fail(error, name + " needs " + std::string(option->expects));
       }
       if (!option->apply(value, options)) {
-        return Fail(error, name + " needs " + std::string(option->expects) + ", not \"" + value +
-                               "\"");
+        return Fail(error,
+                    name + " needs " + std::string(option->expects) + ", not \"" + value + "\"");
       }
+      haveFps = haveFps || name == "--fps";
+      haveVideoOption = haveVideoOption || name == "--size" || name == "--scaling";
       continue;
     }
     if (haveDir) return Fail(error, "more than one output directory (\"" + argument + "\")");
     options.outputDir = argument;
     haveDir = true;
   }
-  if (!haveDir) return Fail(error, "no output directory given");
+  const bool haveVideo = !options.videoFile.empty();
+  if (!haveDir && !haveVideo) return Fail(error, "no output directory or video file given");
+  if (haveVideoOption && !haveVideo) {
+    return Fail(error, "--size, --scaling and --lossless need --video FILE");
+  }
+  if (haveVideo && !haveFps) options.framesPerSecond = VideoFramesPerSecond;
   return ParseResult::Run;
 }
 

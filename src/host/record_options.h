@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host/picture_scaler.h"
+
 namespace host {
 
 struct RecordOptions {
-  std::string outputDir;
-  int framesPerSecond = 70;
+  std::string outputDir;          // frames.jsonl, pictures, audio.wav; none when empty
+  int framesPerSecond = 70;       // 60 when only --fps is missing and a video is written
   std::optional<double> seconds;  // press Esc after this much virtual time
   std::optional<double> escAt;    // a scripted Esc press at this time
   bool vga = false;               // passes "-vga" to the show
@@ -18,6 +20,11 @@ struct RecordOptions {
   bool noImages = false;          // write no pictures at all
   bool silent = false;            // the silent device instead of the mixer
   int mixingRate = 44100;
+  std::string videoFile;          // the show as one video file; none when empty
+  int videoWidth = 1440;
+  int videoHeight = 1080;
+  Scaling scaling = Scaling::Sharp;
+  bool lossless = false;
 };
 
 enum class ParseResult { Run, Help, Error };
