@@ -43,7 +43,33 @@ const OptionCase Cases[] = {
        o.framesPerSecond = 60;
        o.seconds = 0.0;
      })},
+    {"a video only, at 60 frames a second",
+     {"--video", "show.mp4"},
+     ParseResult::Run,
+     With([](RecordOptions& o) {
+       o.outputDir.clear();
+       o.videoFile = "show.mp4";
+       o.framesPerSecond = 60;
+     })},
+    {"a video beside the folder, every video option",
+     {"--video=show.mkv", "--lossless", "--size", "640x480", "--scaling", "nearest", "--fps", "70",
+      "out"},
+     ParseResult::Run,
+     With([](RecordOptions& o) {
+       o.videoFile = "show.mkv";
+       o.lossless = true;
+       o.videoWidth = 640;
+       o.videoHeight = 480;
+       o.scaling = Scaling::Nearest;
+     })},
     {"help", {"--help"}, ParseResult::Help, {}},
+    {"odd video width", {"--video", "v.mp4", "--size", "641x480"}, ParseResult::Error, {}},
+    {"video size without height", {"--video", "v.mp4", "--size", "640"}, ParseResult::Error, {}},
+    {"video size too small", {"--video", "v.mp4", "--size", "8x6"}, ParseResult::Error, {}},
+    {"unknown scaling", {"--video", "v.mp4", "--scaling", "smooth"}, ParseResult::Error, {}},
+    {"empty video name", {"--video=", "out"}, ParseResult::Error, {}},
+    {"lossless without a video", {"--lossless", "out"}, ParseResult::Error, {}},
+    {"video size without a video", {"--size", "640x480", "out"}, ParseResult::Error, {}},
     {"no directory", {}, ParseResult::Error, {}},
     {"options but no directory", {"--fps", "70"}, ParseResult::Error, {}},
     {"two directories", {"a", "b"}, ParseResult::Error, {}},
@@ -82,6 +108,11 @@ TEST(RecordOptionsTest, Table) {
     EXPECT_EQ(options.noImages, c.expected.noImages) << c.name;
     EXPECT_EQ(options.silent, c.expected.silent) << c.name;
     EXPECT_EQ(options.mixingRate, c.expected.mixingRate) << c.name;
+    EXPECT_EQ(options.videoFile, c.expected.videoFile) << c.name;
+    EXPECT_EQ(options.videoWidth, c.expected.videoWidth) << c.name;
+    EXPECT_EQ(options.videoHeight, c.expected.videoHeight) << c.name;
+    EXPECT_EQ(options.scaling, c.expected.scaling) << c.name;
+    EXPECT_EQ(options.lossless, c.expected.lossless) << c.name;
   }
 }
 
