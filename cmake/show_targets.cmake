@@ -39,7 +39,10 @@ function(show_library name)
 endfunction()
 
 # show_tests(FOLDER DEPS...): one GoogleTest program per test folder, made of
-# every *_test.cc file in it.
+# every *_test.cc file in it. Each test is one ctest test named as GoogleTest
+# names it (parameterised ones after their case, see support/case_names.h),
+# with a time-out far above what it needs, so a hang ends as a failure.
+set(SHOW_TEST_TIMEOUT 300)
 function(show_tests folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cc)
   if(NOT sources)
@@ -50,6 +53,6 @@ function(show_tests folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARGN} test_support show_warnings
                         GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SHOW_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "SHOW_BUILD_DIR=${PROJECT_BINARY_DIR}" TIMEOUT ${SHOW_TEST_TIMEOUT})
 endfunction()

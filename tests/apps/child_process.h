@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/wait_until.h"
 
 extern char** environ;
 
@@ -87,12 +90,10 @@ class ChildProcess {
     return false;
   }
 
-  // Waits for the end; the exit status, or 128 + the signal that ended it.
+  // Waits for the end; the exit status, or 128 + the signal that ended it. A
+  // child still running after test_wait::Patience is killed (status 137).
   int Wait() {
-    if (pid_ > 0) {
-      int status = 0;
-      if (waitpid(pid_, &status, 0) == pid_) Reap(status);
-    }
+    if (!test_wait::WaitUntil([this] { return !Running(); }, std::chrono::milliseconds(5))) Kill();
     return status_;
   }
 
@@ -100,7 +101,8 @@ class ChildProcess {
     if (!Running()) return;
     kill(-pid_, SIGKILL);
     kill(pid_, SIGKILL);
-    Wait();
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_) Reap(status);
   }
 
   pid_t Pid() const { return pid_; }

@@ -15,6 +15,7 @@
 #include "apps/child_process.h"
 #include "apps/x_display.h"
 #include "show/sync_commands.h"
+#include "support/case_names.h"
 #include "support/show_fixture.h"
 
 namespace {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Where it looked, and how to make them.
         MessageCase{"NoDataFiles", false, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEveryFile) {
   namespace fs = std::filesystem;

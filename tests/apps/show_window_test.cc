@@ -9,30 +9,24 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "apps/child_process.h"
 #include "apps/x_display.h"
 #include "host/picture_geometry.h"
 #include "image/png_reader.h"
 #include "support/show_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A guard against a show that never gets there: polls `done` while the
-// show runs, for up to a minute (the show needs well under a second).
-constexpr int MaxPolls = 600;
-constexpr auto PollInterval = std::chrono::milliseconds(100);
-
+// Polls `done` while the show runs; false when the show ended first or
+// test_wait::Patience passed (the show needs well under a second).
 bool PollWhileRunning(test_process::ChildProcess& show, const std::function<bool()>& done) {
-  for (int poll = 0; poll < MaxPolls; ++poll) {
-    if (done()) return true;
-    if (!show.Running()) return false;
-    std::this_thread::sleep_for(PollInterval);
-  }
-  return false;
+  bool held = false;
+  test_wait::WaitUntil([&] { return (held = done()) || !show.Running(); }, std::chrono::milliseconds(100));
+  return held;
 }
 
 struct PictureCheck {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/child_process.h"
+#include "support/wait_until.h"
 
 namespace test_x {
 
@@ -45,13 +46,12 @@ class XvfbServer {
     launch.keepOpenFd = fds[1];
     const bool started = server_.Start(launch);
     close(fds[1]);
-    std::string number;
-    char c = 0;
     // Ends with the number's newline, or at end of file if Xvfb gave up.
-    while (started && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    std::string line;
+    if (started) line = test_wait::ReadUntil(fds[0], [](const std::string& text) { return text.ends_with('\n'); });
     close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
+    if (!line.ends_with('\n') || line.size() < 2) return false;
+    display_ = ":" + line.substr(0, line.size() - 1);
     return true;
   }
   void Stop() { server_.Kill(); }

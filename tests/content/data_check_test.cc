@@ -21,6 +21,7 @@
 #include "content/xm_module.h"
 #include "kit/kit.h"
 #include "show/sync_commands.h"
+#include "support/case_names.h"
 #include "support/show_fixture.h"
 
 namespace content {
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"BytesAfterTheLastBlock",
                  [](DataBlockSet&, std::vector<uint8_t>& trailing) { trailing = {1, 2, 3}; },
                  "3 decoded bytes follow the last block"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(BrokenData, EachMissingFileIsNamed) {
   const CheckReport report = CheckDataFolder(fixture::MakeRunFolder("show-data-empty"));
@@ -255,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "data.dt2: Invalid module file"},
         MusicCase{"Tempo32", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 76, 32); },
                   "data.dt2: Invalid module file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ShowDataCommand, AnswersAMissingOrUnknownSubcommandWithUsage) {
   char name[] = "show-data", unknown[] = "frobnicate", check[] = "check";

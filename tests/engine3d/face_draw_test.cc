@@ -4,10 +4,12 @@
 
 #include "display/texture_slots.h"
 #include "raster/raster_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
 struct EnvironmentCase {
+  const char* name;
   int32_t x, y;  // screen position
   int32_t eu, ev;
 };
@@ -26,9 +28,11 @@ TEST_P(EnvironmentCoordinatesTest, SlideOneTexelPerEightPixelsFromTheCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EnvironmentCoordinatesTest,
-                         testing::Values(EnvironmentCase{160, 100, 0x7F8000, 0x7F8000},
-                                         EnvironmentCase{0, 0, 0x6B8000, 0x730000},
-                                         EnvironmentCase{-8, 300, 0x6B8000 - 0x10000, 0x7F8000 + 25 * 0x10000}));
+                         testing::Values(EnvironmentCase{"TheCentre", 160, 100, 0x7F8000, 0x7F8000},
+                                         EnvironmentCase{"TheTopLeftCorner", 0, 0, 0x6B8000, 0x730000},
+                                         EnvironmentCase{"LeftOfAndBelowTheScreen", -8, 300, 0x6B8000 - 0x10000,
+                                                         0x7F8000 + 25 * 0x10000}),
+                         CaseName());
 
 // The first example face: screen (10, 10), (10, 20), (20, 20), texture
 // coordinates (0, 0), (0, 100), (100, 100), normals facing the viewer.

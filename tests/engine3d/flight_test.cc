@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/sine_tables.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class FlightTest : public testing::Test {
 };
 
 struct MatrixCase {
+  const char* name;
   int32_t t;
   FrameMatrix matrix;
 };
@@ -34,12 +36,13 @@ TEST_P(FlightMatrixTest, SpinsOnceEvery512TimeUnits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, FlightMatrixTest,
-    testing::Values(MatrixCase{0, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
-                    MatrixCase{128, {0, 0, 1146, -1024, 0, 0, 0, 1024, 0}},
-                    MatrixCase{512, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
+    testing::Values(MatrixCase{"AtTheStart", 0, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
+                    MatrixCase{"AQuarterTurn", 128, {0, 0, 1146, -1024, 0, 0, 0, 1024, 0}},
+                    MatrixCase{"AWholeTurn", 512, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
                     // k = 2: s = 12, c = 1023; q = -144 >> 10 = -1, w = -12276 >> 10 = -12.
-                    MatrixCase{1, {(-1023 * 112) / 100, ((-12276 >> 10) * 112) / 100, 112 / 100,
-                                   -12, (1023 * 1023) >> 10, -12, 0, 12, 1023}}));
+                    MatrixCase{"OneTimeUnit", 1, {(-1023 * 112) / 100, ((-12276 >> 10) * 112) / 100, 112 / 100,
+                                   -12, (1023 * 1023) >> 10, -12, 0, 12, 1023}}),
+    CaseName());
 
 TEST_F(FlightTest, StartsAtTheStartPositionPushed256Forward) {
   const FramePosition p = ComputeFlightPose(0, {}).position;

@@ -7,6 +7,7 @@
 
 #include "engine3d/memory_source.h"
 #include "engine3d/scene.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_P(MalformedSceneTest, IsRefusedWithItsMessageAndLeavesTheSceneEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSceneTest, testing::ValuesIn(MalformedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(FlightSceneLoadTest, RefusesASceneWithNoObject) {
   MemorySource source(SceneBytes({}, 1));

@@ -12,7 +12,7 @@ struct TableEntry {
   int32_t value;
 };
 
-TEST(SineTablesTest, TellingEntries) {
+TEST(SineTablesTest, QuarterTurnsAndTheFirstStepsHoldTheirValues) {
   BuildSineTables();
   std::vector<TableEntry> entries = {
       {SineTable, 256, 1024},   {SineTable, 512, 0},     {SineTable, 768, -1024},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace {
 
 constexpr FrameMatrix ScaledIdentity = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
@@ -35,6 +37,7 @@ TEST(TransformVertexTest, ProjectsThroughTheScaledIdentity) {
 }
 
 struct DepthCase {
+  const char* name;
   int32_t viewZ;
   int32_t depth;  // DepthClipped when out of range
 };
@@ -57,12 +60,14 @@ TEST_P(DepthLimitTest, KeepsOnlyDepthsBetweenTheLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, DepthLimitTest,
-                         testing::Values(DepthCase{16895, DepthClipped}, DepthCase{16896, 33},
-                                         DepthCase{67108863, 131071},
-                                         DepthCase{67108864, DepthClipped},
-                                         DepthCase{-1, DepthClipped},
-                                         DepthCase{-16896, DepthClipped},
-                                         DepthCase{INT32_MIN, DepthClipped}));
+                         testing::Values(DepthCase{"JustTooNear", 16895, DepthClipped},
+                                         DepthCase{"TheNearLimit", 16896, 33},
+                                         DepthCase{"TheFarLimit", 67108863, 131071},
+                                         DepthCase{"JustTooFar", 67108864, DepthClipped},
+                                         DepthCase{"JustBehindTheEye", -1, DepthClipped},
+                                         DepthCase{"BehindTheEye", -16896, DepthClipped},
+                                         DepthCase{"TheMostNegative", INT32_MIN, DepthClipped}),
+                         CaseName());
 
 TEST(TransformVertexTest, ClippedVertexKeepsTheScreenPositionOfItsLastVisibleFrame) {
   Vertex vertex = At(0, 0, 0);
@@ -92,6 +97,7 @@ TEST(TransformVertexTest, ProductsWrapAt32Bits) {
 }
 
 struct NormalCase {
+  const char* name;
   Normal normal;
   int32_t envU, envV, envW;
 };
@@ -108,11 +114,12 @@ TEST_P(TransformNormalTest, RotatesIntoEnvironmentCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Normals, TransformNormalTest,
-    testing::Values(NormalCase{{0, 0, 0}, 0x7F8000, 0x7F8000, 0x7F8000},
-                    NormalCase{{256, 0, 0}, 0xFF8000, 0x7F8000, 0x7F8000},
+    testing::Values(NormalCase{"Zero", {0, 0, 0}, 0x7F8000, 0x7F8000, 0x7F8000},
+                    NormalCase{"AlongX", {256, 0, 0}, 0xFF8000, 0x7F8000, 0x7F8000},
                     // y is negated: 127.5 - 256*1024*32/65536 = -0.5
-                    NormalCase{{0, 256, 0}, 0x7F8000, -0x8000, 0x7F8000},
-                    NormalCase{{0, 0, -256}, 0x7F8000, 0x7F8000, -0x8000}));
+                    NormalCase{"AlongYIsNegated", {0, 256, 0}, 0x7F8000, -0x8000, 0x7F8000},
+                    NormalCase{"AlongMinusZ", {0, 0, -256}, 0x7F8000, 0x7F8000, -0x8000}),
+    CaseName());
 
 TEST(FrameAtTest, TakesTheTimeModuloTheFrameCount) {
   EXPECT_EQ(FrameAt(0, 3), 0);

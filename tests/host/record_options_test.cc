@@ -87,7 +87,7 @@ const OptionCase Cases[] = {
     {"empty data directory", {"--data=", "out"}, ParseResult::Error, {}},
 };
 
-TEST(RecordOptionsTest, Table) {
+TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
   for (const OptionCase& c : Cases) {
     RecordOptions options;
     std::string error;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/xm_module.h"
@@ -21,6 +20,7 @@
 #include "kit/module_fixtures.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(KitTest, PendingCommandIsOneSlotTakenOnce) {
   EXPECT_FALSE(KitTakeSyncCommand(&command, &parameter));
 }
 
-TEST_F(KitTest, LoadingModules) {
+TEST_F(KitTest, LoadRefusesMissingBrokenAndThirteenChannelFilesWithTheirErrorNumbers) {
   KitModule* module = nullptr;
   EXPECT_EQ(KitLoadModule("/nonexistent/kit/data.dt2", &module), KitErrorUnableToOpenFile);
   const std::filesystem::path garbage = std::filesystem::temp_directory_path() / "kit_test_garbage.xm";
@@ -156,7 +156,7 @@ TEST_F(KitTest, LoadingModules) {
   EXPECT_EQ(KitFreeModule(nullptr), 22);
 }
 
-TEST_F(KitTest, OutputModeWord) {
+TEST_F(KitTest, DefaultOutputModeWordFollowsTheHostSettings) {
   kit::HostSettings settings;
   KitSetDefaults();
   EXPECT_EQ(KitOutputMode(), KitOutputMono | KitOutput16Bit);
@@ -351,10 +351,12 @@ TEST_F(KitTest, PlaysInRealTimeUnderSdlsDummyDriver) {
   KitPlayModule(module_, 0);
   std::vector<int32_t> commands;
   int32_t command, parameter;
-  while (commands.size() < 2) {
-    if (KitTakeSyncCommand(&command, &parameter)) commands.push_back(command);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  EXPECT_TRUE(test_wait::WaitUntil(
+      [&] {
+        if (KitTakeSyncCommand(&command, &parameter)) commands.push_back(command);
+        return commands.size() >= 2;
+      },
+      std::chrono::milliseconds(2)));
   EXPECT_EQ(commands, (std::vector<int32_t>{0x40, 0x41}));
   EXPECT_GT(clock.TicksDelivered(), 0);
   KitStopModule(module_);
@@ -373,9 +375,10 @@ TEST_F(KitTest, WritesAudibleMusicUnderSdlsDiskDriver) {
   ASSERT_EQ(kit::CurrentKitStatus().output, kit::ActiveOutput::SdlDevice);
   Load(PlayingModule(), "disk");
   KitPlayModule(module_, 0);
-  while (!std::filesystem::exists(file) || std::filesystem::file_size(file) < 44100) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  EXPECT_TRUE(test_wait::WaitUntil(
+      [&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) >= 44100; },
+      std::chrono::milliseconds(10)))
+      << "the disk driver wrote less than a quarter second of sound";
   KitStopModule(module_);
   KitClose();
   std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
+#include "support/case_names.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -78,11 +81,17 @@ Report ParseReport(const std::string& line) {
 }
 
 std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[512];
-  ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
-  return text;
+  return test_wait::ReadUntil(fd, [](const std::string&) { return false; });
+}
+
+// The child's exit status; a child that does not end in time is killed.
+int Reap(pid_t child) {
+  int status = 0;
+  if (!test_wait::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  return status;
 }
 
 struct TerminalRun {
@@ -104,20 +113,14 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& keys, const std::files
   }
   close(result[1]);
   TerminalRun run;
-  char buffer[512];
-  while (run.screen.find("Esc: cancel") == std::string::npos) {
-    const ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) break;
-    run.screen.append(buffer, static_cast<size_t>(count));
-  }
+  run.screen = test_wait::ReadUntil(master, [](const std::string& screen) { return screen.find("Esc: cancel") != std::string::npos; });
   for (const std::string& key : keys) {
     EXPECT_EQ(write(master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
   run.screen += ReadAll(master);  // until the child has closed the terminal
   close(master);
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = Reap(child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   run.report = ParseReport(ReadAll(result[0]));
   close(result[0]);
@@ -138,8 +141,7 @@ Report RunWithoutTerminal(const std::filesystem::path& configHome) {
   close(result[1]);
   const Report report = ParseReport(ReadAll(result[0]));
   close(result[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = Reap(child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   return report;
 }
@@ -241,6 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
         // An older file may still ask for stereo: the screen offers mono only.
         SetupCase{"SavedStereoIsAcceptedAsMono", "device=silent\nbits=16\nchannels=stereo\n", true, {Enter}, 1,
                   kit::ActiveOutput::Silent, "", 0, Mono16, 0, true}),
-    [](const testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -47,7 +47,7 @@ std::vector<ExpectedCue> CuesOf(const content::XmModule& module) {
 
 // In the fixture module instrument k < 65 has default volume k - 1 and the
 // sync instruments 65 ... 71 have 10 ... 16.
-TEST(SyncRows, RuleOnTheFourteenthChannel) {
+TEST(SyncRows, SyncInstrumentsOnTheFourteenthChannelRaiseTheirCommands) {
   struct Case {
     const char* what;
     std::vector<PlacedCell> cells;

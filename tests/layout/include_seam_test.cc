@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace {
 
 // Source text by path below src/ ("kit/sdl_audio.h").
@@ -232,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"raster/a.cc", "#include \"engine3d/b.h\""}, {"engine3d/b.h", ""}}, 0, 1},
         TreeCase{"ContentIncludesHost", {{"content/a.cc", "#include \"host/b.h\""}, {"host/b.h", ""}}, 0, 1},
         TreeCase{"UnlistedFolder", {{"extra/a.cc", "#include \"common/b.h\""}, {"common/b.h", ""}}, 0, 1}),
-    [](const testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ProjectIncludesTest, TheShowsSideReachesNoWrappedLibrary) {
   const SourceTree tree = ProjectSources();

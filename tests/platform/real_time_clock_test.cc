@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/machine.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(RealTimeClockTest, ARateChangeTakesEffectWhileRunning) {
   platform::SetClock(&clock);
   clock.Start();
   platform::SetTimerRate(500.0);
-  while (TimerTicks.load() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(test_wait::WaitUntil([] { return TimerTicks.load() >= 20; }));
   clock.Stop();
   const int64_t stopped = TimerTicks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -63,11 +64,10 @@ TEST_F(RealTimeClockTest, TimePointsPumpTheHost) {
 TEST_F(RealTimeClockTest, TheRetraceBitComesAndGoes) {
   platform::RealTimeClock clock;
   platform::SetClock(&clock);
-  while ((platform::InPort8(0x3DA) & 0x08) == 0) {
-  }
-  while ((platform::InPort8(0x3DA) & 0x08) != 0) {
-  }
-  SUCCEED();  // both states were seen
+  const auto inRetrace = [] { return (platform::InPort8(0x3DA) & 0x08) != 0; };
+  EXPECT_TRUE(test_wait::WaitUntil(inRetrace, std::chrono::milliseconds(0))) << "the retrace bit never came";
+  EXPECT_TRUE(test_wait::WaitUntil([&] { return !inRetrace(); }, std::chrono::milliseconds(0)))
+      << "the retrace bit never went";
 }
 
 TEST_F(RealTimeClockTest, HandlersNeverRunWhileTheMainFlowHoldsTheLock) {
@@ -80,7 +80,7 @@ TEST_F(RealTimeClockTest, HandlersNeverRunWhileTheMainFlowHoldsTheLock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(TimerTicks.load(), before);
   }
-  while (TimerTicks.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(test_wait::WaitUntil([] { return TimerTicks.load() > 0; })) << "no tick after the lock was released";
   clock.Stop();
 }
 

@@ -13,6 +13,7 @@
 #include "common/wrap32.h"
 #include "raster/raster_fixture.h"
 #include "raster/triangle.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ class FillReferenceTest : public RasterFixture, public testing::WithParamInterfa
   }
 };
 
-TEST_P(FillReferenceTest, RandomTrianglesMatchTheDefinitionsPixelForPixel) {
+TEST_P(FillReferenceTest, RandomTrianglesMatchThePlainFillPixelForPixel) {
   const ReferenceCase& c = GetParam();
   TriangleMaker maker;
   int drawnTriangles = 0;
@@ -214,7 +215,7 @@ TEST_P(FillReferenceTest, RandomTrianglesMatchTheDefinitionsPixelForPixel) {
 
 // Rows so far apart that the triangle's height wraps in 32 bits: the
 // reciprocal of such a height is a plain division like any other.
-TEST_P(FillReferenceTest, HeightsThatWrapMatchTheDefinitions) {
+TEST_P(FillReferenceTest, HeightsThatWrapMatchThePlainFill) {
   const ReferenceCase& c = GetParam();
   const std::array<std::array<int32_t, 3>, 3> rows = {
       {{-2000000000, 50, 2000000000}, {100, -2147483647 - 1, 2147483647}, {-1500000000, 1500000000, 120}}};
@@ -245,6 +246,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, FillReferenceTest,
                                          ReferenceCase{"ReciprocalOnePair", InterpolationRule::Reciprocal, 1},
                                          ReferenceCase{"ReciprocalTwoPairs", InterpolationRule::Reciprocal,
                                                        2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "raster/raster_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                               0, 1, false, 199, 199},
                     SetupCase{"CutAtTheTop", Make({{{10, -5}, {10, 20}, {20, 20}}}), 0, 2, 1, true,
                               0, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SetupTriangleRejectTest, RefusesBackFacesDegenerateFacesAndFacesOutsideTheWindow) {
   const ClipRectangle window = {0, 319, 0, 199, 320, 200};
@@ -145,7 +146,7 @@ TEST_P(ClippedFillTest, LongEdgeOnTheRightReadsTheTexelsOfTheUncutTriangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ClippedFillTest, testing::ValuesIn(Windows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 using FillTest = RasterFixture;
 

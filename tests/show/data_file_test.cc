@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/run_length_writer.h"
+#include "support/case_names.h"
 #include "support/show_fixture.h"
 
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"E0IsALiteral", {0xE0}, {0xE0}},
                     DecodeCase{"LongestRun", {0xFF, 0x02}, std::vector<uint8_t>(31, 0x02)},
                     DecodeCase{"RunOfCodeByteValue", {0xE2, 0xE5, 0x00}, {0xE5, 0xE5, 0x00}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(DataFileTest, RunCrossesBlockBoundary) {
   DataFile file;

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "show/data_file.h"
 #include "platform/machine.h"
+#include "support/case_names.h"
 #include "support/show_fixture.h"
 #include "support/virtual_run.h"
 
@@ -124,6 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "data.dt2: Unable to read file (not a regular file)"},
         FailureCase{"MusicTooLarge", OversizedMusic,
                     "data.dt2: Unable to read file (larger than 33554432 bytes)"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "show/sync_timer.h"
+#include "support/case_names.h"
 #include "support/show_fixture.h"
 #include "support/virtual_run.h"
 
@@ -182,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, VgaOptionTest,
                                          VgaCase{"SecondArgument", {"-vga", "x"}, true, "vesa101"},
                                          VgaCase{"TwoDashes", {"--vga"}, true, "vesa101"},
                                          VgaCase{"VesaRefused", {}, false, "planar5"}),
-                         [](const testing::TestParamInfo<VgaCase>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "platform/machine.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         FadeCase{"LaterFlashesStartAtTheSetStart",
                  {{SetFade, 32, 1, 0, 0, 0, 32}, {SetFlashStart, 64, 1, 0, 0, 0, 32},
                   {Flash, 4, 1, 0, 0, 256, 63}}}),
-    [](const testing::TestParamInfo<FadeCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(SyncTimerTest, UploadsOnlyWhenTheBankChanges) {
   SelectRampPalette();
