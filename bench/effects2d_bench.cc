@@ -8,21 +8,14 @@
 #include "display/frame_buffer.h"
 #include "effects/band_effects.h"
 #include "effects/bump_painter.h"
+#include "effects/effect_fixtures.h"
 #include "effects/layer_painter.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
-// A table of varied bytes (shade and mix tables: their contents are never
-// used as indices).
-std::vector<uint8_t> Table(int32_t size, uint32_t seed) {
-  std::vector<uint8_t> table(size);
-  for (uint8_t& byte : table) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<uint8_t>(seed >> 24);
-  }
-  return table;
-}
+// Shade and mix tables of varied bytes (their contents are never used as indices).
+using effect_fixtures::NoiseMap;
 
 // Artwork-like content that varies smoothly, rows of the given width; never
 // 0 when opaque is asked for.
@@ -46,8 +39,8 @@ struct Effects {
   LayerPainter layers;
   BumpPainter bumps;
   std::vector<uint8_t> tiles = Artwork(65536, 256, 1), lightMap = Artwork(65536, 256, 2);
-  std::vector<uint8_t> shades = Table(65536, 1), mix = Table(65536, 2);
-  std::vector<uint8_t> rowTable = Table(200 * 256, 3);
+  std::vector<uint8_t> shades = NoiseMap(1, 65536), mix = NoiseMap(2, 65536);
+  std::vector<uint8_t> rowTable = NoiseMap(3, 200 * 256);
   std::vector<uint8_t> bandTexture = Artwork(512 * 256, 256, 1.5, true);
   std::vector<uint8_t> bandRelief = Artwork(512 * 256, 256, 0.7);
   std::vector<uint8_t> picture = Artwork(FrameBytes, ScreenWidth, 1.2);

@@ -7,6 +7,7 @@
 
 #include "display/frame_buffer.h"
 #include "effects/bump_floor.h"
+#include "effects/effect_fixtures.h"
 #include "effects/ray_tables.h"
 #include "effects/wave_landscape.h"
 #include "engine3d/sine_tables.h"
@@ -16,14 +17,7 @@ namespace {
 constexpr size_t MapBytes = 256 * 256;
 using Bytes = std::vector<uint8_t>;
 
-Bytes NoiseMap(uint32_t seed, size_t size = MapBytes) {
-  Bytes map(size);
-  for (uint8_t& cell : map) {
-    seed = seed * 1664525u + 1013904223u;
-    cell = static_cast<uint8_t>(seed >> 24);
-  }
-  return map;
-}
+using effect_fixtures::NoiseMap;
 
 // A smooth 256x256 map like the show's art: two crossing waves of the given
 // periods in cells, from 0 to 255, wrapping at the edges.

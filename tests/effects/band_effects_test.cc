@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "display/frame_buffer.h"
+#include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
+
+using effect_fixtures::Pixel;
 
 // Column 255 of a band texture is never shown, so 255 marks "not drawn".
 constexpr uint8_t Background = 255;
@@ -55,16 +59,12 @@ void Draw(Band band, const BandBlocks& blocks, int32_t t) {
   }
 }
 
-class BandTest : public ::testing::Test {
+class BandTest : public EffectTest {
  protected:
   void SetUp() override {
-    BuildSineTables();
-    ASSERT_EQ(CreateBackBuffer(), 1);
+    EffectTest::SetUp();
     std::memset(BackBuffer, Background, FrameBytes);
   }
-  void TearDown() override { ReleaseBackBuffer(); }
-
-  static uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
 };
 
 struct RowCase {

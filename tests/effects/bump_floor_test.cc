@@ -8,37 +8,32 @@
 #include "display/frame_buffer.h"
 #include "display/texture_slots.h"
 #include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "effects/ray_tables.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
 using effect_fixtures::NoiseMap;
+using effect_fixtures::Frame;
 using effect_fixtures::Pixel;
 
 constexpr size_t MapBytes = 256 * 256;
 using Map = std::vector<uint8_t>;
 
-class BumpFloorTest : public ::testing::Test {
+class BumpFloorTest : public FloorEffectTest {
  protected:
   void SetUp() override {
-    BuildSineTables();
-    BuildRayTables(heightScale.data());
-    ASSERT_EQ(CreateBackBuffer(), 1);
-    ResetFloorState();
+    FloorEffectTest::SetUp();
     // Shade entry (colour, level) = colour + level, so a pixel shows its level
     // whenever the colour map is 0.
     for (size_t i = 0; i < MapBytes; ++i) shade[i] = static_cast<uint8_t>((i >> 8) + i);
   }
-  void TearDown() override { ReleaseBackBuffer(); }
 
   void Prepare() {
     PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(),
                      height.data(), shade.data(), sky.data());
   }
-  std::vector<uint8_t> Frame() const { return {BackBuffer, BackBuffer + FrameBytes}; }
-
-  std::vector<uint8_t> heightScale = std::vector<uint8_t>(HeightScaleTableBytes);
   Map colour = Map(MapBytes), light = Map(MapBytes), slopeDown = Map(MapBytes),
       slopeAcross = Map(MapBytes), height = Map(MapBytes), shade = Map(MapBytes),
       sky = Map(512 * 128);

@@ -7,33 +7,20 @@
 #include <vector>
 
 #include "display/frame_buffer.h"
+#include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
+using effect_fixtures::ColumnNumbers;
+using effect_fixtures::Pixel;
+using effect_fixtures::RowNumbers;
+
 using Bytes = std::vector<uint8_t>;
 
-class BumpPainterTest : public ::testing::Test {
+class BumpPainterTest : public EffectTest {
  protected:
-  void SetUp() override {
-    BuildSineTables();
-    ASSERT_EQ(CreateBackBuffer(), 1);
-  }
-  void TearDown() override { ReleaseBackBuffer(); }
-
-  static uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
-
-  // A 256x256 map whose bytes are their own column (or row) number.
-  static Bytes ColumnNumbers() {
-    Bytes map(65536);
-    for (int32_t i = 0; i < 65536; ++i) map[i] = static_cast<uint8_t>(i);
-    return map;
-  }
-  static Bytes RowNumbers() {
-    Bytes map(65536);
-    for (int32_t i = 0; i < 65536; ++i) map[i] = static_cast<uint8_t>(i >> 8);
-    return map;
-  }
   // Shade tables that show only the colour, or only the light level.
   static Bytes ShowColour() {
     Bytes table(65536);

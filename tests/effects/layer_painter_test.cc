@@ -7,34 +7,21 @@
 #include <vector>
 
 #include "display/frame_buffer.h"
+#include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
+using effect_fixtures::ColumnNumbers;
+using effect_fixtures::Pixel;
+using effect_fixtures::RowNumbers;
+
 constexpr uint8_t Background = 0xEF;
 
-class LayerPainterTest : public ::testing::Test {
+class LayerPainterTest : public EffectTest {
  protected:
-  void SetUp() override {
-    BuildSineTables();
-    ASSERT_EQ(CreateBackBuffer(), 1);
-  }
-  void TearDown() override { ReleaseBackBuffer(); }
-
   static void Fill(uint8_t value) { std::memset(BackBuffer, value, FrameBytes); }
-  static uint8_t Pixel(int32_t x, int32_t y) { return RowTable[y][x]; }
-
-  // 256x256 maps whose bytes tell where they were read from.
-  static std::vector<uint8_t> RowNumbers() {
-    std::vector<uint8_t> map(65536);
-    for (int32_t i = 0; i < 65536; ++i) map[i] = static_cast<uint8_t>(i >> 8);
-    return map;
-  }
-  static std::vector<uint8_t> ColumnNumbers() {
-    std::vector<uint8_t> map(65536);
-    for (int32_t i = 0; i < 65536; ++i) map[i] = static_cast<uint8_t>(i);
-    return map;
-  }
 
   LayerPainter painter;
 };

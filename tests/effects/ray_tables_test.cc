@@ -6,22 +6,12 @@
 
 #include "display/frame_buffer.h"
 #include "effects/bump_floor.h"
+#include "effects/effect_test.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
-class RayTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuildSineTables();
-    BuildRayTables(heightScale.data());
-    ASSERT_EQ(CreateBackBuffer(), 1);
-    ResetFloorState();
-  }
-  void TearDown() override { ReleaseBackBuffer(); }
-
-  std::vector<uint8_t> heightScale = std::vector<uint8_t>(HeightScaleTableBytes);
-};
+using RayTablesTest = FloorEffectTest;
 
 struct TableEntry {
   const char* table;

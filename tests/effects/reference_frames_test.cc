@@ -13,6 +13,7 @@
 #include "effects/bump_floor.h"
 #include "effects/bump_painter.h"
 #include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "effects/ray_tables.h"
 #include "effects/wave_landscape.h"
 #include "engine3d/sine_tables.h"
@@ -29,6 +30,7 @@ constexpr int32_t MapBytes = 65536;
 // wraps of the 1024-entry angle tables.
 const int32_t Times[] = {-300, -1, 0, 1, 5, 77, 1000, 4097, 123457};
 
+using effect_fixtures::Frame;
 using effect_fixtures::NoiseMap;
 
 // Noise with some 0 bytes among the others (transparent band cells).
@@ -44,7 +46,6 @@ int32_t Cut32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>
 int32_t SineOf(int64_t i) { return SineTable[i & 1023]; }
 int32_t CosineOf(int64_t i) { return CosineTable[i & 1023]; }
 
-Bytes Frame() { return {BackBuffer, BackBuffer + FrameBytes}; }
 void ExpectSameFrame(const Bytes& expected, int32_t t) {
   for (int32_t i = 0; i < FrameBytes; ++i) {
     ASSERT_EQ(BackBuffer[i], expected[i])
@@ -52,17 +53,12 @@ void ExpectSameFrame(const Bytes& expected, int32_t t) {
   }
 }
 
-class ReferenceFrameTest : public ::testing::Test {
+class ReferenceFrameTest : public FloorEffectTest {
  protected:
   void SetUp() override {
-    BuildSineTables();
-    BuildRayTables(heightScale.data());
-    ASSERT_EQ(CreateBackBuffer(), 1);
-    ResetFloorState();
+    FloorEffectTest::SetUp();
     std::memset(BackBuffer, 0xEE, FrameBytes);
   }
-  void TearDown() override { ReleaseBackBuffer(); }
-  Bytes heightScale = Bytes(HeightScaleTableBytes);
 };
 
 // The plane's view as the reference renderings keep it.
@@ -95,7 +91,7 @@ int32_t ReferenceHorizon(int32_t pitch) {
   return row;
 }
 
-TEST_F(ReferenceFrameTest, BumpFloorMatchesItsDefinition) {
+TEST_F(ReferenceFrameTest, BumpFloorMatchesThePlainRendering) {
   const Bytes colour = NoiseMap(1), light = NoiseMap(2), height = NoiseMap(3), shade = NoiseMap(4),
               sky = NoiseMap(5, 512 * 128);
   Bytes slopeDown(MapBytes), slopeAcross(MapBytes);
@@ -138,7 +134,7 @@ TEST_F(ReferenceFrameTest, BumpFloorMatchesItsDefinition) {
   }
 }
 
-TEST_F(ReferenceFrameTest, WaveLandscapeMatchesItsDefinition) {
+TEST_F(ReferenceFrameTest, WaveLandscapeMatchesThePlainRendering) {
   const Bytes colour = NoiseMap(6), sky = NoiseMap(8, 512 * 128);
   // The last shade row is all 255, so the nearest rows' fog reads of the
   // last colour run up to the table's end.
@@ -220,7 +216,7 @@ void ReferenceBand(const BandInputs& in, int32_t t, bool glass, Bytes& frame) {
   }
 }
 
-TEST_F(ReferenceFrameTest, BandsMatchTheirDefinition) {
+TEST_F(ReferenceFrameTest, BandsMatchThePlainRendering) {
   const BandInputs in;
   const BandContext textured{in.rowColours.data(), in.rowShades.data(), in.texture.data(),
                              in.relief.data(), in.mix.data()};
@@ -239,7 +235,7 @@ TEST_F(ReferenceFrameTest, BandsMatchTheirDefinition) {
   }
 }
 
-TEST_F(ReferenceFrameTest, InterferenceBumpMatchesItsDefinition) {
+TEST_F(ReferenceFrameTest, InterferenceBumpMatchesThePlainRendering) {
   const Bytes texture = NoiseMap(21), light = NoiseMap(22), shade = NoiseMap(23);
   Bytes mapA(MapBytes), mapB(MapBytes);
   const BumpPainter painter;
@@ -275,7 +271,7 @@ TEST_F(ReferenceFrameTest, InterferenceBumpMatchesItsDefinition) {
   }
 }
 
-TEST_F(ReferenceFrameTest, TwoLightBumpMatchesItsDefinition) {
+TEST_F(ReferenceFrameTest, TwoLightBumpMatchesThePlainRendering) {
   const Bytes shade = NoiseMap(31), colours = NoiseMap(32, FrameBytes), light = NoiseMap(33);
   // Smooth relief with noise on top: some pixels push their samples off the
   // map, others keep them on it.

@@ -9,12 +9,14 @@
 #include "display/texture_slots.h"
 #include "effects/bump_floor.h"
 #include "effects/effect_fixtures.h"
+#include "effects/effect_test.h"
 #include "effects/ray_tables.h"
 #include "engine3d/sine_tables.h"
 
 namespace {
 
 using effect_fixtures::NoiseMap;
+using effect_fixtures::Frame;
 using effect_fixtures::Pixel;
 
 constexpr size_t TableBytes = 256 * 256;
@@ -36,19 +38,15 @@ Bytes SkyPicture(Code code) {
   return sky;
 }
 
-class WaveLandscapeTest : public ::testing::Test {
+class WaveLandscapeTest : public FloorEffectTest {
  protected:
   void SetUp() override {
-    BuildSineTables();
-    BuildRayTables(heightScale.data());
-    ASSERT_EQ(CreateBackBuffer(), 1);
-    ResetFloorState();
+    FloorEffectTest::SetUp();
     std::memset(BackBuffer, Untouched, FrameBytes);
     // Shade entry (colour, level) = level: the lit colour is the wave level
     // and the fogged pixel shows the ray's fog level (below 256).
     for (size_t i = 0; i < TableBytes; ++i) shade[i] = static_cast<uint8_t>(i);
   }
-  void TearDown() override { ReleaseBackBuffer(); }
 
   void Prepare() { PrepareWaveLandscape(colour.data(), shade.data(), sky.data()); }
   void DrawWithOffsetsAtZero(int32_t t) {
@@ -56,9 +54,6 @@ class WaveLandscapeTest : public ::testing::Test {
     FloorState.floorOffsetV = 0;
     DrawWaveLandscape(t);
   }
-  Bytes Frame() const { return {BackBuffer, BackBuffer + FrameBytes}; }
-
-  Bytes heightScale = Bytes(HeightScaleTableBytes);
   Bytes colour = NoiseMap(7);
   Bytes shade = Bytes(TableBytes);
   Bytes sky = SkyPicture([](int32_t row, int32_t) { return row; });
