@@ -42,6 +42,8 @@ const std::vector<WrappedLibrary> WrappedLibraries = {
     {"ncurses", {"curses.h", "ncurses*", "term.h"}},
     {"libpng", {"png.h", "pngconf.h", "libpng*"}},
     {"libdeflate", {"libdeflate.h"}},
+    {"FFmpeg", {"libavcodec/*", "libavformat/*", "libavutil/*", "libswscale/*", "libswresample/*"}},
+    {"libdeflate", {"libdeflate.h"}},
     {"FreeType", {"ft2build.h", "freetype*"}},
     {"libopenmpt", {"libopenmpt/*"}},
 };
