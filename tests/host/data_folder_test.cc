@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_names.h"
+
 namespace host {
 namespace {
 
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"MusicMissingNoInstall", "1", nullptr, nullptr, "data.dt2 is not in the current directory "},
                     FolderCase{"PicturesMissingHalfInstalled", "2", "2", nullptr,
                                "data.dt1 is not in the current directory "}),
-    [](const testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace host

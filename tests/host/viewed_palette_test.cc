@@ -14,6 +14,7 @@
 #include "platform/dac.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/case_names.h"
 
 namespace host {
 namespace {
@@ -109,7 +110,7 @@ TEST_P(ViewedPaletteTest, BlackFromTheModeChangeUntilTheFirstPaletteWriteAfterIt
 INSTANTIATE_TEST_SUITE_P(ModeChanges, ViewedPaletteTest,
                          testing::Values(ModeChange{"Mode13hAgain", 0x13, 0, "13h"},
                                          ModeChange{"Vesa640x480", 0x4F02, 0x101, "vesa101"}),
-                         [](const testing::TestParamInfo<ModeChange>& info) { return info.param.name; });
+                         CaseName());
 
 TEST(ViewedPaletteWithoutModeChangeTest, TextModeAndAWrittenPaletteShowTheCardsColours) {
   platform::ResetMachine();
