@@ -42,8 +42,10 @@ const std::vector<WrappedLibrary> WrappedLibraries = {
     {"ncurses", {"curses.h", "ncurses*", "term.h"}},
     {"libpng", {"png.h", "pngconf.h", "libpng*"}},
     {"libdeflate", {"libdeflate.h"}},
+    {"X11", {"X11/*"}},
     {"FFmpeg", {"libavcodec/*", "libavformat/*", "libavutil/*", "libswscale/*", "libswresample/*"}},
     {"libdeflate", {"libdeflate.h"}},
+    {"X11", {"X11/*"}},
     {"FreeType", {"ft2build.h", "freetype*"}},
     {"libopenmpt", {"libopenmpt/*"}},
 };
