@@ -44,8 +44,6 @@ const std::vector<WrappedLibrary> WrappedLibraries = {
     {"libdeflate", {"libdeflate.h"}},
     {"X11", {"X11/*"}},
     {"FFmpeg", {"libavcodec/*", "libavformat/*", "libavutil/*", "libswscale/*", "libswresample/*"}},
-    {"libdeflate", {"libdeflate.h"}},
-    {"X11", {"X11/*"}},
     {"FreeType", {"ft2build.h", "freetype*"}},
     {"libopenmpt", {"libopenmpt/*"}},
 };
