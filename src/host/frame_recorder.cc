@@ -28,7 +28,7 @@ FrameRecorder::FrameRecorder(std::string outputDir, int every, int workerCount)
 
 FrameRecorder::~FrameRecorder() {
   std::string ignored;
-  if (log_ != nullptr || !workers_.empty()) Finish(ignored);
+  if (logOpen_ || !workers_.empty()) Finish(ignored);
 }
 
 void FrameRecorder::PictureName(int64_t frame, char (&name)[32]) {
@@ -37,11 +37,8 @@ void FrameRecorder::PictureName(int64_t frame, char (&name)[32]) {
 
 bool FrameRecorder::Start(std::string& error) {
   const std::string path = outputDir_ + "/frames.jsonl";
-  log_ = std::fopen(path.c_str(), "wb");
-  if (log_ == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!log_.Open(path, error)) return false;
+  logOpen_ = true;
   for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { RunWorker(); });
   return true;
 }
@@ -82,7 +79,10 @@ void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFr
   record.palette = frame.palette.data();
   record.image = imageName != nullptr ? std::string_view(imageName) : std::string_view();
   FormatFrameLine(record, line_);
-  std::fwrite(line_.data(), 1, line_.size(), log_);
+  if (!log_.Append(line_.data(), line_.size())) {
+    NoteFailure(log_.Error());
+    return;
+  }
   ++framesLogged_;
 }
 
@@ -152,13 +152,10 @@ bool FrameRecorder::Finish(std::string& error) {
   workQueued_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
-  if (log_ != nullptr) {
-    const bool written = std::ferror(log_) == 0;
-    const bool closed = std::fclose(log_) == 0;
-    log_ = nullptr;
-    if ((!written || !closed) && firstError_.empty()) {
-      firstError_ = "cannot write " + outputDir_ + "/frames.jsonl: " + std::strerror(errno);
-    }
+  if (logOpen_) {
+    std::string logError;
+    if (!log_.Close(logError) && firstError_.empty()) firstError_ = logError;
+    logOpen_ = false;
   }
   error = firstError_;
   return firstError_.empty();

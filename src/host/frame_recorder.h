@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/record_file.h"
 #include "platform/machine.h"
 
 namespace image {
@@ -52,7 +53,8 @@ class FrameRecorder {
   // with `error` set when any file could not be written.
   bool Finish(std::string& error);
 
-  // A picture could not be written; later frames get no pictures.
+  // A picture or a line could not be written; later frames get no pictures,
+  // and after a failed line no more lines are written.
   bool Failed() const { return failed_.load(); }
   int64_t FramesLogged() const { return framesLogged_; }
   int64_t PicturesWritten() const { return picturesWritten_.load(); }
@@ -79,7 +81,8 @@ class FrameRecorder {
   std::string outputDir_;
   int every_;
   int workerCount_;
-  FILE* log_ = nullptr;
+  RecordFile log_;  // frames.jsonl, one record per line
+  bool logOpen_ = false;
   std::string line_;
   platform::ScanOutFrame unwrittenFrame_;  // the last frame without a picture
   int64_t framesLogged_ = 0;

@@ -203,7 +203,9 @@ struct RunOutputs {
   std::string videoPath;  // absolute, where the user gave it relative or not
   SoundOutputs sound;
 
-  bool Failed() const { return (frames && frames->Failed()) || (video && video->Failed()); }
+  bool Failed() const {
+    return (frames && frames->Failed()) || (wav && wav->Failed()) || (video && video->Failed());
+  }
 };
 
 // The show runs in the data directory, so every path of ours is absolute.
@@ -244,9 +246,16 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
 }
 
 // The folder's files first: the video takes its name only when all is well.
+// Each file of the folder is finished whatever happened to the other, so
+// each ends whole.
 bool FinishOutputs(RunOutputs& outputs, std::string& error) {
-  if (outputs.frames && !outputs.frames->Finish(error)) return false;
-  if (outputs.wav && !outputs.wav->Finish(error)) return false;
+  std::string framesError, audioError;
+  const bool framesWritten = !outputs.frames || outputs.frames->Finish(framesError);
+  const bool audioWritten = !outputs.wav || outputs.wav->Finish(audioError);
+  if (!framesWritten || !audioWritten) {
+    error = framesWritten ? audioError : framesError;
+    return false;
+  }
   return !outputs.video || outputs.video->Finish(error);
 }
 
@@ -288,8 +297,22 @@ int RunShowRecord(int argc, char** argv) {
   ProgressLine progress;
   VideoProgressLine videoProgress(
       static_cast<int64_t>(std::llround(ExpectedSeconds(options) * options.framesPerSecond)));
-  bool pressedEscForFailure = false;
+  // A failed write or the frame limit ends the run in order, through Esc.
+  bool pressedEscToStop = false;
+  const auto stopTheShow = [&] {
+    if (pressedEscToStop) return;
+    pressedEscToStop = true;
+    platform::PressKey(EscMake);
+    platform::PressKey(EscBreak);
+  };
+  int64_t framesSeen = 0;
+  bool reachedFrameLimit = false;
   clock.SetFrameObserver([&] {
+    if (framesSeen >= options.maxFrames) {
+      reachedFrameLimit = true;
+      stopTheShow();
+      return;
+    }
     FrameState state;
     state.time = clock.Seconds();
     state.tick = TickCount.load();
@@ -299,12 +322,8 @@ int RunShowRecord(int argc, char** argv) {
     state.t = CurrentScene.lastTime.load();
     if (outputs.frames) outputs.frames->Capture(state);
     if (outputs.video) outputs.video->Capture(clock.Now(), clock.UnitsPerSecond());
-    // A picture that cannot be written ends the run, in order.
-    if (outputs.Failed() && !pressedEscForFailure) {
-      pressedEscForFailure = true;
-      platform::PressKey(EscMake);
-      platform::PressKey(EscBreak);
-    }
+    ++framesSeen;
+    if (outputs.Failed()) stopTheShow();
     if (outputs.video) {
       videoProgress.Update(outputs.video->FramesEncoded());
     } else {
@@ -344,6 +363,11 @@ int RunShowRecord(int argc, char** argv) {
   }
   if (outputs.video) {
     PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
+  }
+  if (reachedFrameLimit) {
+    fail("stopped at the limit of " + std::to_string(options.maxFrames) +
+         " frames before the show ended (--max-frames N changes it)");
+    return status != 0 ? status : FailureStatus;
   }
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace host {
 
 const char* const RecordUsage =
     "usage: show-record [--fps N] [--seconds S] [--esc-at S] [--vga] [--data DIR] [--every N] "
-    "[--no-images] [--silent] [--rate HZ] [--video FILE.mp4|FILE.mkv [--size WxH] "
+    "[--no-images] [--silent] [--rate HZ] [--max-frames N] [--video FILE.mp4|FILE.mkv [--size WxH] "
     "[--scaling sharp|nearest] [--lossless]] [DIR]";
 
 namespace {
@@ -91,6 +92,8 @@ const ValueOption ValueOptions[] = {
      }},
     {"--every", "a whole number from 1 up",
      [](const std::string& v, RecordOptions& o) { return ParseWhole(v, 1, 1 << 30, o.every); }},
+    {"--max-frames", "a whole number of frames from 1 up",
+     [](const std::string& v, RecordOptions& o) { return ParseWhole(v, 1, INT32_MAX, o.maxFrames); }},
     {"--rate", "a mixing rate in Hz from 8000 to 192000",
      [](const std::string& v, RecordOptions& o) {
        return ParseWhole(v, MinMixingRate, MaxMixingRate, o.mixingRate);

@@ -9,6 +9,9 @@
 
 namespace host {
 
+// A little over four hours at 70 frames per second, many times the show.
+constexpr int DefaultMaxFrames = 1'000'000;
+
 struct RecordOptions {
   std::string outputDir;          // frames.jsonl, pictures, audio.wav; none when empty
   int framesPerSecond = 70;       // 60 when only --fps is missing and a video is written
@@ -25,6 +28,10 @@ struct RecordOptions {
   int videoHeight = 1080;
   Scaling scaling = Scaling::Sharp;
   bool lossless = false;
+  // The recording stops (in order, with a line that says so) after this many
+  // frames: a song that loops before its last scene command would otherwise
+  // make a show without end.
+  int maxFrames = DefaultMaxFrames;
 };
 
 enum class ParseResult { Run, Help, Error };

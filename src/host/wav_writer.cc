@@ -1,6 +1,5 @@
 #include "host/wav_writer.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "common/little_endian.h"
@@ -29,39 +28,23 @@ void FillHeader(uint8_t* header, int sampleRate, uint32_t dataBytes) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 bool WavWriter::Open(const std::string& path, int sampleRate, std::string& error) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!file_.Open(path, error)) return false;
+  opened_ = true;
   sampleRate_ = sampleRate;
   uint8_t header[HeaderBytes];
   FillHeader(header, sampleRate, 0);
-  WriteBytes(header, sizeof header);
+  file_.Append(header, sizeof header);
   return true;
-}
-
-void WavWriter::WriteBytes(const uint8_t* bytes, size_t count) {
-  if (file_ != nullptr && std::fwrite(bytes, 1, count, file_) != count) NoteFailure();
-}
-
-void WavWriter::NoteFailure() {
-  if (!failed_) writeErrno_ = errno;
-  failed_ = true;
 }
 
 void WavWriter::WriteSamples(const int16_t* mono, size_t count) {
   uint8_t chunk[1024];
-  while (count > 0) {
+  while (count > 0 && !file_.Failed()) {
     const size_t n = count < sizeof chunk / 2 ? count : sizeof chunk / 2;
     for (size_t i = 0; i < n; ++i) WriteLe16(chunk + 2 * i, static_cast<uint16_t>(mono[i]));
-    WriteBytes(chunk, 2 * n);
+    file_.Append(chunk, 2 * n);
     mono += n;
     count -= n;
     samplesWritten_ += n;
@@ -70,7 +53,7 @@ void WavWriter::WriteSamples(const int16_t* mono, size_t count) {
 
 void WavWriter::WriteSilence(uint64_t count) {
   static constexpr int16_t Zeros[512] = {};
-  while (count > 0) {
+  while (count > 0 && !file_.Failed()) {
     const size_t n = count < 512 ? static_cast<size_t>(count) : 512;
     WriteSamples(Zeros, n);
     count -= n;
@@ -78,24 +61,21 @@ void WavWriter::WriteSilence(uint64_t count) {
 }
 
 bool WavWriter::Finish(std::string& error) {
-  if (file_ == nullptr) {
+  if (!opened_) {
     error = "cannot write " + path_ + ": the file is not open";
     return false;
   }
-  const uint64_t dataBytes = samplesWritten_ * 2;
+  opened_ = false;
+  // The samples that reached the file whole; all of them unless a write failed.
+  file_.Flush();
+  const uint64_t dataBytes = file_.RecordBytes() > HeaderBytes ? file_.RecordBytes() - HeaderBytes : 0;
   const bool fits = dataBytes <= MaxDataBytes;
   uint8_t header[HeaderBytes];
   FillHeader(header, sampleRate_, fits ? static_cast<uint32_t>(dataBytes) : 0);
-  if (std::fseek(file_, 0, SEEK_SET) != 0) NoteFailure();
-  WriteBytes(header, sizeof header);
-  if (std::fclose(file_) != 0) NoteFailure();
-  file_ = nullptr;
+  file_.Overwrite(0, header, sizeof header);
+  if (!file_.Close(error)) return false;
   if (!fits) {
     error = "cannot write " + path_ + ": the recording is too long for a WAV file";
-    return false;
-  }
-  if (failed_) {
-    error = "cannot write " + path_ + ": " + std::strerror(writeErrno_);
     return false;
   }
   return true;

@@ -1,11 +1,12 @@
 // A 16-bit mono PCM WAV file, written as the samples arrive. The sizes in
-// the header are filled in when the file is finished.
+// the header are filled in when the file is finished; after a failed write
+// (a full disk) they describe the whole samples that reached the file.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "host/record_file.h"
 #include "kit/kit_host.h"
 
 namespace host {
@@ -13,7 +14,7 @@ namespace host {
 class WavWriter final : public kit::AudioRecorder {
  public:
   WavWriter() = default;
-  ~WavWriter() override;  // closes an unfinished file as it stands
+  ~WavWriter() override = default;  // closes an unfinished file as it stands
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
@@ -26,17 +27,15 @@ class WavWriter final : public kit::AudioRecorder {
   bool Finish(std::string& error);
 
   uint64_t SamplesWritten() const { return samplesWritten_; }
+  // A write failed: nothing more is written.
+  bool Failed() const { return file_.Failed(); }
 
  private:
-  void WriteBytes(const uint8_t* bytes, size_t count);
-  void NoteFailure();  // keeps the errno of the first failed write
-
   std::string path_;
-  FILE* file_ = nullptr;
+  RecordFile file_;
+  bool opened_ = false;
   int sampleRate_ = 0;
   uint64_t samplesWritten_ = 0;
-  bool failed_ = false;
-  int writeErrno_ = 0;
 };
 
 }  // namespace host

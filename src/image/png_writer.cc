@@ -2,6 +2,8 @@
 
 #include <libdeflate.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,12 +26,17 @@ void PutBigEndian32(uint8_t* at, uint32_t value) {
   at[3] = static_cast<uint8_t>(value);
 }
 
-// The open file, closed on every path.
+// The open file, closed on every path; a regular file that did not receive
+// the whole picture is removed, so no empty or cut picture is left behind.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  explicit OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    struct stat status;
+    regular_ = file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode);
+  }
   ~OutputFile() {
     if (file_ != nullptr) std::fclose(file_);
+    if (regular_ && !complete_) std::remove(path_.c_str());
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -40,11 +47,15 @@ class OutputFile {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    return written && closed;
+    complete_ = written && closed;
+    return complete_;
   }
 
  private:
+  std::string path_;
   FILE* file_;
+  bool regular_ = false;
+  bool complete_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ struct Launch {
   std::filesystem::path outputFile = "/dev/null";
   std::filesystem::path errorFile = "/dev/null";
   int keepOpenFd = -1;  // a descriptor the child inherits as it is
+  // The largest file the child may write, as a full disk would stop it: a
+  // write past it fails instead of raising SIGXFSZ. 0: no limit of ours.
+  rlim_t fileSizeLimit = 0;
 };
 
 class ChildProcess {
@@ -73,6 +77,11 @@ class ChildProcess {
       dup2(out, 1);
       dup2(err, 2);
       if (launch.keepOpenFd >= 0) fcntl(launch.keepOpenFd, F_SETFD, 0);
+      if (launch.fileSizeLimit > 0) {
+        const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+        signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      }
       // A process group of its own, so that Kill reaches whatever it starts.
       setpgid(0, 0);
       execve(argv[0], argv.data(), envp.data());

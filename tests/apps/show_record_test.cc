@@ -40,9 +40,10 @@ struct Recording {
 
 // Runs show-record in a folder of its own with `options` and the output
 // directory "rec" given relative to that folder, and reads what it wrote.
-Recording Record(const fs::path& data, std::vector<std::string> options) {
+Recording Record(const fs::path& data, std::vector<std::string> options, rlim_t fileSizeLimit = 0) {
   const fs::path folder = fixture::MakeRunFolder("run");
   test_process::Launch launch;
+  launch.fileSizeLimit = fileSizeLimit;
   launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string()};
   launch.arguments.insert(launch.arguments.end(), options.begin(), options.end());
   launch.arguments.push_back("rec");
@@ -252,6 +253,40 @@ TEST(ShowRecordTest, NoImagesLogsTheSameLinesAndWritesNoPicture) {
   }
   for (const auto& entry : fs::directory_iterator(none.dir)) {
     EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+  }
+}
+
+// A song that loops before the show's end would make a recording without
+// end: the frame limit stops it, in order, and says so.
+TEST(ShowRecordTest, TheFrameLimitEndsAShowThatNeverEnds) {
+  const fs::path data = DataFolder(fixture::VisibleModule());
+  const Recording rec = Record(data, {"--silent", "--no-images", "--max-frames", "90"});
+  EXPECT_EQ(rec.status, 1);
+  EXPECT_NE(rec.errors.find("stopped at the limit of 90 frames before the show ended"), std::string::npos)
+      << rec.errors;
+  EXPECT_TRUE(rec.allLinesParsed);
+  EXPECT_EQ(rec.frames.size(), 90u);
+}
+
+// A full disk, stood in for by a file size limit: the run stops at the first
+// failed write, in order, leaving whole lines, a WAV file whose header tells
+// its samples, and no empty or cut picture.
+TEST(ShowRecordTest, AFullDiskStopsTheRunAndLeavesWholeFiles) {
+  constexpr rlim_t Limit = 150'000;
+  const fs::path data = DataFolder(fixture::VisibleModule());
+  const Recording rec = Record(data, {"--seconds", "30"}, Limit);
+  EXPECT_EQ(rec.status, 1);
+  EXPECT_NE(rec.errors.find("cannot write"), std::string::npos) << rec.errors;
+  EXPECT_TRUE(rec.allLinesParsed);
+  ASSERT_FALSE(rec.frames.empty());
+  // Stopped at once: the audio fills the limit within two seconds.
+  EXPECT_LT(Number(rec.frames.back(), "time"), 3.0);
+  const test_wav::ParsedWav wav = test_wav::ParseWav((rec.dir / "audio.wav").string());
+  EXPECT_TRUE(wav.valid);
+  EXPECT_FALSE(wav.samples.empty());
+  for (const auto& entry : fs::directory_iterator(rec.dir)) {
+    if (entry.path().extension() != ".png") continue;
+    EXPECT_TRUE(test_png::ReadPng(entry.path().string()).width > 0) << entry.path();
   }
 }
 
