@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "common/wrap32.h"
 #include "kit/kit.h"
+#include "platform/machine.h"
 
 std::atomic<int32_t> TickCount{0};
 std::atomic<int32_t> SceneIndex{0};
@@ -124,6 +126,9 @@ void SyncTimerHandler() {
 }
 
 void SelectPalette(const uint8_t* palette) {
+  // The timer's handler reads the bank under the interrupt lock; rebuilding it
+  // under the same lock means no tick uploads a bank made of two palettes.
+  std::lock_guard interruptsOff(platform::InterruptLock());
   for (int32_t i = 0; i < FadeSteps; ++i) {
     uint8_t* fromBlack = PaletteBank[i];
     uint8_t* towardsWhite = PaletteBank[FadeSteps + i];

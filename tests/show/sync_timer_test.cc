@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
@@ -195,6 +199,30 @@ TEST(SelectPaletteTest, BuildsFadesUpFromBlackAndTowardsWhite) {
   for (const Expected& e : expected) {
     EXPECT_EQ(PaletteBank[e.bank][e.byte], e.value) << "bank " << e.bank << " byte " << e.byte;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The real-time timer runs its handler on a thread of its own, under the
+// interrupt lock: while a handler holds it, the bank is not touched.
+TEST(SelectPaletteTest, WaitsForARunningHandlerBeforeTouchingTheBank) {
+  platform::ResetMachine();
+  ResetSyncTimer();
+  std::vector<uint8_t> loaded(PaletteSize, 40);
+  std::unique_lock handlerRunning(platform::InterruptLock());
+  std::atomic<bool> selected{false};
+  std::thread main([&] {
+    SelectPalette(loaded.data());
+    selected = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(selected.load());
+  EXPECT_EQ(PaletteBank[PaletteBankCount - 1][0], 0);
+  handlerRunning.unlock();
+  main.join();
+  EXPECT_EQ(PaletteBank[PaletteBankCount / 2][0], 40);  // the loaded palette itself
 }
 
 }  // namespace
