@@ -16,11 +16,13 @@ constexpr double Pi = 3.14159265358979323846;
 // so that the knot keeps its shape whenever its x lies across the screen.
 constexpr double FlightWidening = Mode13hAspect / 1.12;
 
-// A trefoil knot in the plane of the screen, about 3.1 units across its lobes.
+// A trefoil knot in the plane of the screen, about 5 units across its lobes,
+// centred on the point the flight spins it about (its y runs from -3 to
+// 2.0625 before the shift), so that it turns within the picture.
 Vec3 Trefoil(double s) {
   const double a = 2 * Pi * s;
-  return Vec3{(std::sin(a) + 2 * std::sin(2 * a)) * FlightWidening, std::cos(a) - 2 * std::cos(2 * a),
-              -std::sin(3 * a)} *
+  return Vec3{(std::sin(a) + 2 * std::sin(2 * a)) * FlightWidening,
+              std::cos(a) - 2 * std::cos(2 * a) + 0.46875, -std::sin(3 * a)} *
          FlightKnotScale;
 }
 

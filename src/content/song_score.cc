@@ -148,7 +148,7 @@ constexpr std::array<const char*, 4> Bright = {"C", "G", "Am", "F"};
 // a breath, the third theme, the climax a tone higher, a breakdown, the
 // themes again and the outro; the scene cues sit on the same bars. The quiet
 // sections play softer by their level, so that the drops land.
-constexpr float Quiet = 0.45f;
+constexpr float Quiet = 0.55f;
 const std::array<Section, SongPatterns> Sections = {{
     {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::None, Texture::None, Texture::Soft, nullptr, 0, false, -1, Quiet},
     {Home, 0, {D::Kick, D::Kick, D::Kick, D::Kick}, BassLine::Octaves, Texture::None, Texture::Full, nullptr, 0, true, -1},

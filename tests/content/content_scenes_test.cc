@@ -144,22 +144,27 @@ int32_t FlightTicks() {
 }
 
 // A readable silhouette from a third of the scene on, whatever way it has
-// turned; by the scene's end it fills the screen, still wholly in front of
-// the viewer.
-TEST_F(FlownObject, IsReadableFromAThirdOfItsSceneOnAndFillsTheScreenByItsEnd) {
+// turned, and inside the picture to the scene's end, by when it about fills
+// the screen.
+TEST_F(FlownObject, IsReadableFromAThirdOfItsSceneOnAndStaysInsideThePicture) {
   const int32_t ticks = FlightTicks();
   ASSERT_GT(ticks, 300);
-  for (int32_t t = ticks / 3; t <= ticks; t += 16) {
+  for (int32_t t = 0; t <= ticks; t += 4) {
     Fly(t);
     const Extent e = ScreenExtent(scene.objects[0]);
     EXPECT_FALSE(e.clipped) << "at tick " << t;
+    EXPECT_GE(e.left, 0) << "at tick " << t;
+    EXPECT_LE(e.right, 319) << "at tick " << t;
+    EXPECT_GE(e.top, 0) << "at tick " << t;
+    EXPECT_LE(e.bottom, 199) << "at tick " << t;
+    if (t < ticks / 3) continue;
     EXPECT_GE(e.right - e.left, 64) << "at tick " << t;
     EXPECT_GE(e.bottom - e.top, 48) << "at tick " << t;
   }
   Fly(ticks);
   const Extent end = ScreenExtent(scene.objects[0]);
-  EXPECT_GE(end.right - end.left, 200);
-  EXPECT_LE(end.right - end.left, 400);
+  EXPECT_GE(end.right - end.left, 160);
+  EXPECT_GE(end.bottom - end.top, 150);
 }
 
 class OrbitScene : public ::testing::Test {
