@@ -36,7 +36,7 @@ double ShellRadius(double s, double) {
 }  // namespace
 
 SceneRecord BuildFlightScene() {
-  const Mesh mesh = SweepTube(Trefoil, ShellRadius, FlightSegments, FlightSides, 6, 0, 255);
+  const Mesh mesh = SweepTube(Trefoil, ShellRadius, FlightSegments, FlightSides, 3, 0, 110);
   // Frame 0 is overwritten by the flight on every frame; it holds the start pose.
   Rotation start;
   start.x = {-1.12, 0, 0};  // the flight's matrix at angle 0 mirrors x and stretches it
