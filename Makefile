@@ -13,7 +13,7 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: deps build content run test test-release test-sanitize bench clean install uninstall
+.PHONY: deps build content run video test test-release test-sanitize bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -25,8 +25,21 @@ build: deps
 content: build
 	cd $(BUILD) && ./apps/show-data build --out .
 
+# The whole show as one video file (H.264 and AAC, 1440x1080 at 60 frames a second), made in
+# the build folder beside the data files.
+VIDEO = $(BUILD)/tideglass.mp4
+RENDER_VIDEO = ./apps/show-record --video tideglass.mp4 && \
+  echo "The show is in $(VIDEO); play it with any video player, for example: mpv $(VIDEO)"
+
+# Without a display (the show's status 3) the show goes into the video file instead.
 run: content
-	cd $(BUILD) && ./apps/show
+	@cd $(BUILD) && { ./apps/show; status=$$?; \
+	  if [ $$status -ne 3 ]; then exit $$status; fi; \
+	  echo "make run: rendering the show into $(VIDEO) instead"; \
+	  $(RENDER_VIDEO); }
+
+video: content
+	@cd $(BUILD) && $(RENDER_VIDEO)
 
 test: test-release test-sanitize
 

@@ -111,6 +111,8 @@ class WindowHost {
         pixels_(new uint8_t[platform::ScanOutBufferBytes]),
         nextRefresh_(Clock::now()) {}
 
+  bool WindowFailed() const { return failed_; }
+
   void Pump() {
     if (pace_) std::this_thread::sleep_until(nextRefresh_);
     const Clock::time_point now = Clock::now();
@@ -138,7 +140,7 @@ class WindowHost {
     window_ = ShowWindow::Open(scaling_, error);
     if (!window_) {
       // The show goes on unseen; Esc cannot reach it, so end it here.
-      std::fprintf(stderr, "show: %s\n", error.c_str());
+      std::fprintf(stderr, "show: no display: %s\n", error.c_str());
       failed_ = true;
       PressEsc();
       return;
@@ -230,7 +232,7 @@ int RunShowInWindow(int argc, char** argv) {
   SdlVideo video;
   if (!video.Started()) {
     std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
-    return 1;
+    return NoDisplayStatus;
   }
   std::filesystem::path dataFolder;
   std::string error;
@@ -257,7 +259,7 @@ int RunShowInWindow(int argc, char** argv) {
   const int status = ShowMain(argc, argv);
   clock.Stop();
   platform::SetClock(nullptr);
-  return status;
+  return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;
 }
 
 }  // namespace host

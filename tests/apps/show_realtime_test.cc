@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/realtime_host.h"
 #include "apps/child_process.h"
 #include "apps/x_display.h"
+#include "host/realtime_host.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "show: no sound device (", "): playing without sound"},
         // Wayland's library has a line of its own for a missing runtime folder.
         MessageCase{"NoDisplayNorRuntimeFolder", true, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
-                    "XDG_RUNTIME_DIR"}, 1, "show: no display: ", "(DISPLAY is not set)"},
+                    "XDG_RUNTIME_DIR"}, host::NoDisplayStatus, "show: no display: ", "(DISPLAY is not set)"},
         // Where it looked, and how to make them.
         MessageCase{"NoDataFiles", false, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"}),

@@ -13,6 +13,7 @@
 #include "apps/child_process.h"
 #include "apps/x_display.h"
 #include "host/picture_geometry.h"
+#include "host/realtime_host.h"
 #include "image/png_reader.h"
 #include "support/show_fixture.h"
 #include "support/wait_until.h"
@@ -211,7 +212,8 @@ TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   launch.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
   launch.setEnvironment = {{"XDG_RUNTIME_DIR", folder.string()}};
   launch.errorFile = folder / "stderr.txt";
-  EXPECT_EQ(test_process::RunToEnd(launch), 1);
+  // A status of its own, which `make run` takes as the sign to make a video.
+  EXPECT_EQ(test_process::RunToEnd(launch), host::NoDisplayStatus);
   const std::string errors = test_process::ReadText(launch.errorFile);
   EXPECT_EQ(errors.rfind("show: no display: ", 0), 0u) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
