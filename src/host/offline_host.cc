@@ -245,10 +245,10 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
   return outputs.frames->Start(error);
 }
 
-// The folder's files first: the video takes its name only when all is well.
-// Each file of the folder is finished whatever happened to the other, so
-// each ends whole.
-bool FinishOutputs(RunOutputs& outputs, std::string& error) {
+// The folder's files first: the video takes its name only when all is well
+// (a run cut short leaves none). Each file of the folder is finished whatever
+// happened to the other, so each ends whole.
+bool FinishOutputs(RunOutputs& outputs, bool keepVideo, std::string& error) {
   std::string framesError, audioError;
   const bool framesWritten = !outputs.frames || outputs.frames->Finish(framesError);
   const bool audioWritten = !outputs.wav || outputs.wav->Finish(audioError);
@@ -256,7 +256,7 @@ bool FinishOutputs(RunOutputs& outputs, std::string& error) {
     error = framesWritten ? audioError : framesError;
     return false;
   }
-  return !outputs.video || outputs.video->Finish(error);
+  return !outputs.video || !keepVideo || outputs.video->Finish(error);
 }
 
 }  // namespace
@@ -350,7 +350,7 @@ int RunShowRecord(int argc, char** argv) {
     if (outputs.wav) outputs.wav->WriteSilence(samples);
     if (outputs.video) outputs.video->WriteSilence(samples);
   }
-  const bool written = FinishOutputs(outputs, error);
+  const bool written = FinishOutputs(outputs, !reachedFrameLimit, error);
   if (outputs.video) {
     videoProgress.End();
   } else {
@@ -361,7 +361,7 @@ int RunShowRecord(int argc, char** argv) {
     fail(error);
     return status != 0 ? status : FailureStatus;
   }
-  if (outputs.video) {
+  if (outputs.video && !reachedFrameLimit) {
     PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
   }
   if (reachedFrameLimit) {

@@ -13,9 +13,9 @@
 
 #include "apps/child_process.h"
 #include "apps/flat_json.h"
-#include "image/png_reader.h"
 #include "host/video_reader.h"
 #include "host/wav_reader.h"
+#include "image/png_reader.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
 
@@ -322,6 +322,8 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
        "missing/show.mp4"},
       {"not a video name", {"--video", "show.avi"}, "show.avi", "show.avi"},
       {"lossless in mp4", {"--video", "show.mp4", "--lossless"}, "show.mp4", "show.mp4"},
+      // A run cut short is not the show.
+      {"frame limit", {"--video", "show.mp4", "--max-frames", "10"}, "show.mp4", "--max-frames"},
       // The disk fills: the file-size limit of the shell stands in for it.
       {"full disk",
        {"--video", "show.mkv", "--lossless", "--size", "320x240"},
