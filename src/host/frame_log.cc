@@ -30,12 +30,15 @@ void AppendString(std::string& line, std::string_view text) {
 
 void AppendHex(std::string& line, const uint8_t* bytes, size_t count) {
   static constexpr char Digits[] = "0123456789abcdef";
-  line.push_back('"');
+  const size_t start = line.size();
+  line.resize(start + 2 * count + 2);
+  char* out = line.data() + start;
+  *out++ = '"';
   for (size_t i = 0; i < count; ++i) {
-    line.push_back(Digits[bytes[i] >> 4]);
-    line.push_back(Digits[bytes[i] & 15]);
+    *out++ = Digits[bytes[i] >> 4];
+    *out++ = Digits[bytes[i] & 15];
   }
-  line.push_back('"');
+  *out = '"';
 }
 
 }  // namespace
