@@ -53,8 +53,11 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && ./apps/show-data build --out .
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
-bench: build
-	for b in $(BUILD)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+# Every benchmark program (in the build folder, by the data files), then the
+# whole-show, per-frame and window figures against the reference program.
+bench: content
+	cd $(BUILD) && for b in bench/*_bench; do ./$$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	bench/figures.sh $(BUILD)
 
 install: content
 	cmake --install $(BUILD) --prefix $(PREFIX)
