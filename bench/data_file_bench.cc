@@ -49,7 +49,7 @@ void BM_LoadShowData(benchmark::State& state) {
       state.SkipWithError("the show's data did not load");
       break;
     }
-    benchmark::DoNotOptimize(blocks.Get("Q"));
+    benchmark::DoNotOptimize(blocks.Get(block::Q));
   }
 }
 BENCHMARK(BM_LoadShowData)->Unit(benchmark::kMillisecond);

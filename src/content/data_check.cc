@@ -66,7 +66,7 @@ std::string CheckDataFile(const std::filesystem::path& path, std::vector<std::st
                        " decoded bytes follow the last block Q");
   }
   for (std::string_view name : PaletteNames) {
-    const uint8_t* palette = blocks.Get(name);
+    const uint8_t* palette = blocks.Named(name);
     for (int i = 0; i < PaletteBytes; ++i) {
       if (palette[i] > 63) {
         static const char* const Channels[] = {"red", "green", "blue"};

@@ -56,7 +56,7 @@ struct Writer {
     if (name.empty()) {
       for (int i = 0; i < 256; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<uint8_t>(i);
     } else {
-      image::ExpandDacPalette(blocks.Get(name), rgb.data());
+      image::ExpandDacPalette(blocks.Named(name), rgb.data());
     }
     return rgb;
   }
@@ -152,7 +152,7 @@ void WriteContactSheet(Writer& out) {
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 24);
   for (size_t n = 0; n < pictures.size(); ++n) {
     const View& view = *pictures[n];
-    const uint8_t* pixels = out.blocks.Get(view.block);
+    const uint8_t* pixels = out.blocks.Named(view.block);
     const std::vector<uint8_t> palette = out.Palette(view.palette);
     const int ox = static_cast<int>(n % Columns) * CellW + 5, oy = static_cast<int>(n / Columns) * CellH + 5;
     const double scale = std::min({1.0, 320.0 / view.width, 240.0 / view.height});
@@ -200,7 +200,7 @@ std::string UnpackDataFile(const std::filesystem::path& dataFile, const std::fil
   for (const BlockLayout& layout : DataBlocks) {
     if (layout.kind == BlockKind::Scene) continue;
     const std::string name(layout.name);
-    const uint8_t* bytes = blocks.Get(layout.name);
+    const uint8_t* bytes = blocks.Named(layout.name);
     if (layout.bytes == PaletteBytes) {
       WriteSwatches(out, layout.name);
     } else if (auto it = shaped.find(layout.name); it != shaped.end()) {

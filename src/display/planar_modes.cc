@@ -7,19 +7,43 @@
 
 namespace {
 
-constexpr uint16_t MiscOutputPort = 0x3C2;
-constexpr uint16_t SequencerIndexPort = 0x3C4;
-constexpr uint16_t SequencerDataPort = 0x3C5;
-constexpr uint16_t CrtcIndexPort = 0x3D4;
-constexpr uint16_t CrtcDataPort = 0x3D5;
+using platform::CrtcDataPort;
+using platform::CrtcIndexPort;
+using platform::MiscOutputWritePort;
+using platform::SequencerDataPort;
+using platform::SequencerIndexPort;
 
 constexpr uint8_t SequencerReset = 0x00;
 constexpr uint8_t SequencerMapMask = 0x02;
 constexpr uint8_t SequencerMemoryMode = 0x04;
+
+// The CRT controller registers the modes write.
+constexpr uint8_t CrtcHorizontalTotal = 0x00;       // character clocks a line, minus 5
+constexpr uint8_t CrtcHorizontalDisplayEnd = 0x01;  // character clocks shown, minus 1
+constexpr uint8_t CrtcHorizontalBlankingStart = 0x02;
+constexpr uint8_t CrtcHorizontalBlankingEnd = 0x03;
+constexpr uint8_t CrtcHorizontalRetraceStart = 0x04;
+constexpr uint8_t CrtcHorizontalRetraceEnd = 0x05;
+constexpr uint8_t CrtcVerticalTotal = 0x06;         // scan lines a frame, minus 2: low 8 bits
+constexpr uint8_t CrtcOverflow = 0x07;              // bits 8 and 9 of the vertical counts
+constexpr uint8_t CrtcMaximumScanLine = 0x09;       // bits 0-4: scan lines a row, minus 1;
+                                                    // bit 6: bit 9 of the vertical blanking start
 constexpr uint8_t CrtcStartAddressHigh = 0x0C;
 constexpr uint8_t CrtcStartAddressLow = 0x0D;
-constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;
-constexpr uint8_t CrtcOffset = 0x13;
+constexpr uint8_t CrtcVerticalRetraceStart = 0x10;
+constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;    // bits 0-3: its end; bit 7: protects 00h-07h
+constexpr uint8_t CrtcVerticalDisplayEnd = 0x12;    // last scan line shown: low 8 bits
+constexpr uint8_t CrtcOffset = 0x13;                // row length in words
+constexpr uint8_t CrtcUnderlineLocation = 0x14;     // 00h: doubleword addressing off
+constexpr uint8_t CrtcVerticalBlankingStart = 0x15;
+constexpr uint8_t CrtcVerticalBlankingEnd = 0x16;
+constexpr uint8_t CrtcModeControl = 0x17;           // E3h: byte addressing, sync on
+
+// Misc output values: colour ports at 3Dxh, video memory on, both syncs
+// negative (the 480-line setting), and the dot clock that sets the width.
+constexpr uint8_t MiscKeepMode13h = 0x00;  // not written
+constexpr uint8_t Misc25MHz = 0xE3;        // 320 pixels a line
+constexpr uint8_t Misc28MHz = 0xE7;        // 360 pixels a line
 
 // Index in the low byte, value in the high byte: one OUT sets a register.
 void WriteIndexed(uint16_t indexPort, uint8_t index, uint8_t value) {
@@ -35,26 +59,46 @@ void UnprotectCrtc() {
 
 }  // namespace
 
+// Each mode starts from mode 13h (200 rows of two scan lines, 400 shown, at
+// 320 pixels) with byte addressing for the unchained planes, and changes what
+// its size needs: a 360-pixel line (90 character clocks of 112 at 28 MHz),
+// 480 scan lines in a frame of 525, rows of one scan line instead of two.
 const PlanarModeEntry PlanarModeTable[PlanarModeCount] = {
-    {0x00, 2, {{0x14, 0x00}, {0x17, 0xE3}}, 320, 200, 16000},
-    {0xE3, 10,
-     {{0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x41}, {0x10, 0xEA}, {0x11, 0xAC},
-      {0x12, 0xDF}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}},
+    // 320x200
+    {MiscKeepMode13h, 2, {{CrtcUnderlineLocation, 0x00}, {CrtcModeControl, 0xE3}}, 320, 200, 16000},
+    // 320x240: 480 lines in rows of two
+    {Misc25MHz, 10,
+     {{CrtcVerticalTotal, 0x0D}, {CrtcOverflow, 0x3E}, {CrtcMaximumScanLine, 0x41},
+      {CrtcVerticalRetraceStart, 0xEA}, {CrtcVerticalRetraceEnd, 0xAC}, {CrtcVerticalDisplayEnd, 0xDF},
+      {CrtcUnderlineLocation, 0x00}, {CrtcVerticalBlankingStart, 0xE7}, {CrtcVerticalBlankingEnd, 0x06},
+      {CrtcModeControl, 0xE3}},
      320, 240, 19200},
-    {0xE3, 3, {{0x09, 0x40}, {0x14, 0x00}, {0x17, 0xE3}}, 320, 400, 32000},
-    {0xE7, 8,
-     {{0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-      {0x14, 0x00}, {0x17, 0xE3}},
+    // 320x400: mode 13h's 400 lines, one a row
+    {Misc25MHz, 3, {{CrtcMaximumScanLine, 0x40}, {CrtcUnderlineLocation, 0x00}, {CrtcModeControl, 0xE3}},
+     320, 400, 32000},
+    // 360x200: the wide line
+    {Misc28MHz, 8,
+     {{CrtcHorizontalTotal, 0x6B}, {CrtcHorizontalDisplayEnd, 0x59}, {CrtcHorizontalBlankingStart, 0x5A},
+      {CrtcHorizontalBlankingEnd, 0x8E}, {CrtcHorizontalRetraceStart, 0x5E}, {CrtcHorizontalRetraceEnd, 0x8A},
+      {CrtcUnderlineLocation, 0x00}, {CrtcModeControl, 0xE3}},
      360, 200, 18000},
-    {0xE7, 16,
-     {{0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-      {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x41}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
-      {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}},
+    // 360x240: the wide line, 480 lines in rows of two
+    {Misc28MHz, 16,
+     {{CrtcHorizontalTotal, 0x6B}, {CrtcHorizontalDisplayEnd, 0x59}, {CrtcHorizontalBlankingStart, 0x5A},
+      {CrtcHorizontalBlankingEnd, 0x8E}, {CrtcHorizontalRetraceStart, 0x5E}, {CrtcHorizontalRetraceEnd, 0x8A},
+      {CrtcVerticalTotal, 0x0D}, {CrtcOverflow, 0x3E}, {CrtcMaximumScanLine, 0x41},
+      {CrtcVerticalRetraceStart, 0xEA}, {CrtcVerticalRetraceEnd, 0xAC}, {CrtcVerticalDisplayEnd, 0xDF},
+      {CrtcUnderlineLocation, 0x00}, {CrtcVerticalBlankingStart, 0xE7}, {CrtcVerticalBlankingEnd, 0x06},
+      {CrtcModeControl, 0xE3}},
      360, 240, 21600},
-    {0xE7, 15,
-     {{0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-      {0x09, 0x40}, {0x10, 0x88}, {0x11, 0x85}, {0x12, 0x67}, {0x13, 0x2D}, {0x14, 0x00},
-      {0x15, 0x6D}, {0x16, 0xBA}, {0x17, 0xE3}},
+    // 360x360: the wide line, 360 of mode 13h's 400-line frame shown, one a
+    // row, and a row of 45 words
+    {Misc28MHz, 15,
+     {{CrtcHorizontalTotal, 0x6B}, {CrtcHorizontalDisplayEnd, 0x59}, {CrtcHorizontalBlankingStart, 0x5A},
+      {CrtcHorizontalBlankingEnd, 0x8E}, {CrtcHorizontalRetraceStart, 0x5E}, {CrtcHorizontalRetraceEnd, 0x8A},
+      {CrtcMaximumScanLine, 0x40}, {CrtcVerticalRetraceStart, 0x88}, {CrtcVerticalRetraceEnd, 0x85},
+      {CrtcVerticalDisplayEnd, 0x67}, {CrtcOffset, 0x2D}, {CrtcUnderlineLocation, 0x00},
+      {CrtcVerticalBlankingStart, 0x6D}, {CrtcVerticalBlankingEnd, 0xBA}, {CrtcModeControl, 0xE3}},
      360, 360, 32400},
 };
 
@@ -67,7 +111,7 @@ void EnterPlanarMode(int32_t mode) {
   SetVideoMode(GraphicsMode13h);
   WriteIndexed(SequencerIndexPort, SequencerMemoryMode, 0x06);  // chain-4 off
   WriteIndexed(SequencerIndexPort, SequencerReset, 0x01);       // synchronous reset
-  if (entry.misc != 0) platform::OutPort8(MiscOutputPort, entry.misc);
+  if (entry.misc != 0) platform::OutPort8(MiscOutputWritePort, entry.misc);
   WriteIndexed(SequencerIndexPort, SequencerReset, 0x03);  // restart
   UnprotectCrtc();
   for (int32_t i = 0; i < entry.count; ++i) WriteIndexed(CrtcIndexPort, entry.pairs[i][0], entry.pairs[i][1]);

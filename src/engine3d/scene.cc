@@ -197,11 +197,10 @@ void Scene::Update(int32_t time) {
 
 void Scene::Draw() { DrawBuckets(coarseBuckets, fineBuckets); }
 
-void Scene::FlyObject(int32_t t, int32_t index, int32_t x0, int32_t y0, int32_t z0, int32_t vx,
-                      int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az) {
+void Scene::FlyObject(int32_t t, int32_t index, const FlightPath& path) {
   if (objectCount == 0) return;
   SceneObject& object = objects[Mod32(index, objectCount)];
-  const FlightPose pose = ComputeFlightPose(t, {x0, y0, z0, vx, vy, vz, ax, ay, az});
+  const FlightPose pose = ComputeFlightPose(t, path);
   object.positions[0] = pose.position;
   object.matrices[0] = pose.matrix;
   TransformObjectGeometry(object.vertices, object.normals, object.positions[0],

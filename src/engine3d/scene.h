@@ -9,6 +9,7 @@
 
 #include "common/byte_source.h"
 #include "engine3d/depth_sort.h"
+#include "engine3d/flight.h"
 #include "engine3d/geometry.h"
 
 class SceneNode {
@@ -64,8 +65,7 @@ class Scene {
   // Flies object index mod objectCount along the path for time t, overwriting
   // its frame 0, and adds its visible faces to the coarse buckets (which the
   // caller clears first). A scene without objects has nothing to fly.
-  void FlyObject(int32_t t, int32_t index, int32_t x0, int32_t y0, int32_t z0, int32_t vx,
-                 int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az);
+  void FlyObject(int32_t t, int32_t index, const FlightPath& path);
 
   int32_t objectCount = 0;
   std::vector<SceneObject> objects;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace platform {
 
 // Bit 0 selects the CRT controller at 3Dxh, bits 2-3 the dot clock (25 or
@@ -16,9 +18,8 @@ struct MiscOutput {
 
 inline void WriteMiscOutput(MiscOutput& misc, uint8_t value) { misc.value = value; }
 
-// Bit 3 is set during the vertical retrace; bit 0 (display disabled) is set
-// with it.
-constexpr uint8_t VerticalRetraceBit = 0x08;
+// VerticalRetraceBit (bit 3) is set during the vertical retrace; bit 0
+// (display disabled) is set with it.
 constexpr uint8_t DisplayDisabledBit = 0x01;
 
 struct InputStatus {

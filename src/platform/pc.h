@@ -19,6 +19,17 @@ void OutPort16(uint16_t port, uint16_t value);
 // (how a handler, already running with them disabled, uploads a palette).
 void OutPortBytes(uint16_t port, const uint8_t* bytes, uint32_t count);
 
+// The VGA's ports, as the card answers them.
+constexpr uint16_t MiscOutputWritePort = 0x3C2;
+constexpr uint16_t SequencerIndexPort = 0x3C4;
+constexpr uint16_t SequencerDataPort = 0x3C5;
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+constexpr uint16_t CrtcIndexPort = 0x3D4;
+constexpr uint16_t CrtcDataPort = 0x3D5;
+constexpr uint16_t InputStatus1Port = 0x3DA;
+constexpr uint8_t VerticalRetraceBit = 0x08;  // of input status register 1, set in the retrace
+
 // ---- Interrupt vectors -----------------------------------------------------
 // The stand-in for a selector:offset handler address: a routine that can be
 // saved, compared, restored and chained to.

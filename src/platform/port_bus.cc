@@ -1,22 +1,13 @@
 // The I/O port bus: which unit answers which port. Ports nobody answers are
 // counted; reads of them float high (0xFF), as on the ISA bus.
 #include "platform/machine_state.h"
+#include "platform/pc.h"
 
 namespace platform {
 namespace {
 
-enum Port : uint16_t {
-  InterruptControllerCommand = 0x20,
-  KeyboardData = 0x60,
-  MiscOutputWrite = 0x3C2,
-  SequencerIndex = 0x3C4,
-  SequencerData = 0x3C5,
-  DacWriteIndex = 0x3C8,
-  DacData = 0x3C9,
-  CrtcIndex = 0x3D4,
-  CrtcData = 0x3D5,
-  InputStatus1 = 0x3DA,
-};
+constexpr uint16_t InterruptControllerCommandPort = 0x20;
+constexpr uint16_t KeyboardDataPort = 0x60;
 
 constexpr uint8_t EndOfInterruptCommand = 0x20;
 constexpr uint8_t FloatingBus = 0xFF;
@@ -32,16 +23,16 @@ bool ReadRetrace(Machine& machine) {
 void WritePort(Machine& machine, uint16_t port, uint8_t value) {
   if (machine.tracing) machine.trace.push_back({port, value});
   switch (port) {
-    case InterruptControllerCommand:
+    case InterruptControllerCommandPort:
       if (value == EndOfInterruptCommand) ++machine.counters.endOfInterrupts;
       break;
-    case MiscOutputWrite: WriteMiscOutput(machine.misc, value); break;
-    case SequencerIndex: WriteSequencerIndex(machine.sequencer, value); break;
-    case SequencerData: WriteSequencerData(machine.sequencer, value); break;
-    case DacWriteIndex: WriteDacIndex(machine.dac, value); break;
-    case DacData: WriteDacData(machine.dac, value); break;
-    case CrtcIndex: WriteCrtcIndex(machine.crtc, value); break;
-    case CrtcData: WriteCrtcData(machine.crtc, value); break;
+    case MiscOutputWritePort: WriteMiscOutput(machine.misc, value); break;
+    case SequencerIndexPort: WriteSequencerIndex(machine.sequencer, value); break;
+    case SequencerDataPort: WriteSequencerData(machine.sequencer, value); break;
+    case DacWriteIndexPort: WriteDacIndex(machine.dac, value); break;
+    case DacDataPort: WriteDacData(machine.dac, value); break;
+    case CrtcIndexPort: WriteCrtcIndex(machine.crtc, value); break;
+    case CrtcDataPort: WriteCrtcData(machine.crtc, value); break;
     default:
       ++machine.counters.unknownPortWrites;
       machine.counters.lastUnknownPort = port;
@@ -55,13 +46,13 @@ uint8_t InPort8(uint16_t port) {
   Machine& machine = TheMachine();
   InterruptsDisabled guard(machine.lock);
   switch (port) {
-    case KeyboardData: return machine.interrupts.keyboardLatch;
-    case SequencerIndex: return machine.sequencer.index;
-    case SequencerData: return ReadSequencerData(machine.sequencer);
-    case DacWriteIndex: return ReadDacIndex(machine.dac);
-    case CrtcIndex: return machine.crtc.index;
-    case CrtcData: return ReadCrtcData(machine.crtc);
-    case InputStatus1: return InputStatusValue(ReadRetrace(machine));
+    case KeyboardDataPort: return machine.interrupts.keyboardLatch;
+    case SequencerIndexPort: return machine.sequencer.index;
+    case SequencerDataPort: return ReadSequencerData(machine.sequencer);
+    case DacWriteIndexPort: return ReadDacIndex(machine.dac);
+    case CrtcIndexPort: return machine.crtc.index;
+    case CrtcDataPort: return ReadCrtcData(machine.crtc);
+    case InputStatus1Port: return InputStatusValue(ReadRetrace(machine));
     default:
       ++machine.counters.unknownPortReads;
       machine.counters.lastUnknownPort = port;

@@ -23,8 +23,6 @@
 namespace {
 
 const char* const DataFileName = "data.dt1";
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
 
 // The state a new run starts from (a single run sees exactly its static start values).
 void ResetShowState() {
@@ -47,8 +45,8 @@ bool IsVgaOption(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1
 void BlackOutPalette() {
   const uint8_t black[PaletteSize] = {};
   SelectPalette(black);
-  platform::OutPort8(DacWriteIndexPort, 0);
-  platform::OutPortBytes(DacDataPort, black, PaletteSize);
+  platform::OutPort8(platform::DacWriteIndexPort, 0);
+  platform::OutPortBytes(platform::DacDataPort, black, PaletteSize);
 }
 
 // What a fatal error of the sound kit must undo before the process ends:
@@ -115,7 +113,7 @@ int ShowMain(int argc, char** argv) {
 
   SoundStart();
   InstallKeyboardHandler();
-  BuildRayTables(show->blocks.Get("W0"));
+  BuildRayTables(show->blocks.Get(block::W0));
   SetVideoMode(GraphicsMode13h);
   RunScenes(*show);
 

@@ -18,9 +18,6 @@ bool VgaOnly = false;
 
 namespace {
 
-constexpr uint16_t InputStatusPort = 0x3DA;
-constexpr uint8_t VerticalRetraceBit = 0x08;
-
 constexpr int32_t SpriteWidth = 111;
 constexpr int32_t SpriteHeight = 45;
 constexpr int32_t ScreenCentreX = 160;
@@ -63,7 +60,7 @@ void WaitWhileTickIs(int32_t tick) {
 }
 
 void WaitForRetrace() {
-  while ((platform::InPort8(InputStatusPort) & VerticalRetraceBit) == 0) {
+  while ((platform::InPort8(platform::InputStatus1Port) & platform::VerticalRetraceBit) == 0) {
   }
 }
 
@@ -74,22 +71,22 @@ void ReturnToMode13h() { SetVideoMode(GraphicsMode13h); }
 // Bound 1: the object flies toward the viewer, spinning, over scrolling tiles.
 void RunFlight(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
-  const uint8_t* tiles = blocks.Get("B2");
+  const uint8_t* tiles = blocks.Get(block::B2);
   int32_t start = 0;
   RunScene(
       1,
       [&] {
-        ShadeTable = blocks.Get("A0");
-        TextureSlot[0] = blocks.Get("B0");
-        TextureSlot[1] = blocks.Get("B1");
-        SelectPalette(blocks.Get("P0"));
+        ShadeTable = blocks.Get(block::A0);
+        TextureSlot[0] = blocks.Get(block::B0);
+        TextureSlot[1] = blocks.Get(block::B1);
+        SelectPalette(blocks.Get(block::P0));
         start = TickCount.load();
       },
       [&] {
         const int32_t t = FrameTime(start);
         show.flightScene.ClearCoarseBuckets();
         const int32_t z0 = Sub32(FlightStartZ, Mul32(FlightApproachPerTick, t));
-        show.flightScene.FlyObject(t, 0, 0, 0, z0, 0, 0, 0, 0, 0, 0);
+        show.flightScene.FlyObject(t, 0, {.z0 = z0});
         show.flightScene.Draw();
         PresentFrame();
         show.layerPainter.ScrollTiles(t, tiles);
@@ -101,30 +98,32 @@ void RunFlight(ShowContext& show) {
 void RunWobbleScenes(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
   const LayerPainter& painter = show.layerPainter;
-  const uint8_t* wobbled = blocks.Get("B3");
+  const uint8_t* wobbled = blocks.Get(block::B3);
+  const uint8_t* title = blocks.Get(block::C3);
+  const uint8_t* emblem = blocks.Get(block::D);
   int32_t start = 0;
   RunScene(
       2,
       [&] {
-        SelectPalette(blocks.Get("P1"));
+        SelectPalette(blocks.Get(block::P1));
         start = TickCount.load();
       },
       [&] {
         painter.WobblePicture(FrameTime(start), wobbled);
-        painter.OverlayPicture(blocks.Get("C3"), 1);
+        painter.OverlayPicture(title, 1);
         PresentFrame();
       });
   RunScene(
       3, [] {},
       [&] {
         painter.WobblePicture(FrameTime(start), wobbled);
-        painter.DrawSprite(blocks.Get("D"), SpriteWidth, SpriteHeight, ScreenCentreX,
-                           ScreenCentreY, 1);
+        painter.DrawSprite(emblem, SpriteWidth, SpriteHeight, ScreenCentreX, ScreenCentreY, 1);
         PresentFrame();
       });
-  const std::pair<int32_t, const char*> panels[] = {{4, "C5"}, {5, "C4"}, {6, "C6"}, {7, "C7"}};
-  for (const auto& [bound, pictureName] : panels) {
-    const uint8_t* panel = blocks.Get(pictureName);
+  const std::pair<int32_t, BlockId> panels[] = {
+      {4, block::C5}, {5, block::C4}, {6, block::C6}, {7, block::C7}};
+  for (const auto& [bound, picture] : panels) {
+    const uint8_t* panel = blocks.Get(picture);
     RunScene(
         bound, [] {},
         [&] {
@@ -137,9 +136,9 @@ void RunWobbleScenes(ShowContext& show) {
 
 // Bound 8: a still picture in mode 13h, copied and presented every frame.
 void RunStillPicture(ShowContext& show) {
-  const uint8_t* picture = show.blocks.Get("C2");
+  const uint8_t* picture = show.blocks.Get(block::C2);
   RunScene(
-      8, [&] { SelectPalette(show.blocks.Get("P2")); },
+      8, [&] { SelectPalette(show.blocks.Get(block::P2)); },
       [&] {
         CopyPicture(picture);
         PresentFrame();
@@ -153,9 +152,10 @@ void RunFloor(ShowContext& show) {
   RunScene(
       9,
       [&] {
-        PrepareBumpFloor(blocks.Get("B1"), blocks.Get("B10"), blocks.Get("W1"), blocks.Get("W2"),
-                         blocks.Get("B12"), blocks.Get("A0"), blocks.Get("H"));
-        SelectPalette(blocks.Get("P0"));
+        PrepareBumpFloor(blocks.Get(block::B1), blocks.Get(block::B10), blocks.Get(block::W1),
+                         blocks.Get(block::W2), blocks.Get(block::B12), blocks.Get(block::A0),
+                         blocks.Get(block::H));
+        SelectPalette(blocks.Get(block::P0));
         start = TickCount.load();
       },
       [&] {
@@ -166,15 +166,15 @@ void RunFloor(ShowContext& show) {
 
 // Bounds 10 and 17: a band over a background picture that every frame refills.
 void RunBand(ShowContext& show, int32_t bound, const BandContext& context,
-             const char* paletteName, const char* backgroundName,
+             BlockId palette, BlockId backgroundPicture,
              void (*draw)(const BandContext&, int32_t), bool waitForNextTick) {
-  const uint8_t* background = show.blocks.Get(backgroundName);
+  const uint8_t* background = show.blocks.Get(backgroundPicture);
   int32_t start = 0;
   RunScene(
       bound,
       [&] {
         show.bandContext = context;
-        SelectPalette(show.blocks.Get(paletteName));
+        SelectPalette(show.blocks.Get(palette));
         start = TickCount.load();
         if (waitForNextTick) WaitWhileTickIs(start);
       },
@@ -185,8 +185,8 @@ void RunBand(ShowContext& show, int32_t bound, const BandContext& context,
       });
 }
 
-BandContext MakeBandContext(const ShowBlocks& blocks, const char* source, const char* mix) {
-  return {blocks.Get(source), blocks.Get("F"), blocks.Get("E1"), blocks.Get("E2"),
+BandContext MakeBandContext(const ShowBlocks& blocks, BlockId source, BlockId mix) {
+  return {blocks.Get(source), blocks.Get(block::F), blocks.Get(block::E1), blocks.Get(block::E2),
           blocks.Get(mix)};
 }
 
@@ -196,8 +196,8 @@ void RunPlanarPicture(ShowContext& show) {
       11,
       [&] {
         EnterPlanarMode(4);
-        SelectPalette(show.blocks.Get("P5"));
-        UploadPlanarPicture(show.blocks.Get("G"), 360, 240);
+        SelectPalette(show.blocks.Get(block::P5));
+        UploadPlanarPicture(show.blocks.Get(block::G), 360, 240);
       },
       WaitForSceneEnd, ReturnToMode13h);
 }
@@ -209,8 +209,8 @@ void RunLandscape(ShowContext& show) {
   RunScene(
       12,
       [&] {
-        PrepareWaveLandscape(blocks.Get("B7"), blocks.Get("A3"), blocks.Get("H"));
-        SelectPalette(blocks.Get("P6"));
+        PrepareWaveLandscape(blocks.Get(block::B7), blocks.Get(block::A3), blocks.Get(block::H));
+        SelectPalette(blocks.Get(block::P6));
         start = Add32(TickCount.load(), LandscapeLeadIn);
       },
       [&] {
@@ -222,14 +222,14 @@ void RunLandscape(ShowContext& show) {
 // Bound 13: the animated 3D scene over its backdrop, at half the tick rate.
 void RunAnimatedScene(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
-  const uint8_t* backdrop = blocks.Get("C0");
+  const uint8_t* backdrop = blocks.Get(block::C0);
   int32_t start = 0;
   RunScene(
       13,
       [&] {
-        ShadeTable = blocks.Get("A4");
-        TextureSlot[1] = blocks.Get("B8");
-        SelectPalette(blocks.Get("P7"));
+        ShadeTable = blocks.Get(block::A4);
+        TextureSlot[1] = blocks.Get(block::B8);
+        SelectPalette(blocks.Get(block::P7));
         start = TickCount.load();
       },
       [&] {
@@ -245,8 +245,9 @@ void RunHighResolutionPicture(ShowContext& show) {
   RunScene(
       14,
       [&] {
-        show.vesaScreen.ShowVesaPicture(show.blocks.Get("V"), show.blocks.Get("Q"), VgaOnly);
-        SelectPalette(show.blocks.Get("P8"));
+        show.vesaScreen.ShowVesaPicture(show.blocks.Get(block::V), show.blocks.Get(block::Q),
+                                        VgaOnly);
+        SelectPalette(show.blocks.Get(block::P8));
       },
       WaitForSceneEnd, ReturnToMode13h);
 }
@@ -254,17 +255,21 @@ void RunHighResolutionPicture(ShowContext& show) {
 // Bound 15: the interference bump mapping.
 void RunInterference(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
+  const uint8_t* shadeTable = blocks.Get(block::A5);
+  const uint8_t* texture = blocks.Get(block::B9);
+  const uint8_t* lightMap = blocks.Get(block::B0);
+  uint8_t* mapA = blocks.Get(block::B7);
+  uint8_t* mapB = blocks.Get(block::A3);
   int32_t start = 0;
   RunScene(
       15,
       [&] {
-        SelectPalette(blocks.Get("P9"));
-        show.bumpPainter.PrepareHeightMaps(blocks.Get("B9"), blocks.Get("B7"), blocks.Get("A3"));
+        SelectPalette(blocks.Get(block::P9));
+        show.bumpPainter.PrepareHeightMaps(texture, mapA, mapB);
         start = TickCount.load();
       },
       [&] {
-        show.bumpPainter.InterferenceBump(FrameTime(start), blocks.Get("A5"), blocks.Get("B7"),
-                                          blocks.Get("A3"), blocks.Get("B9"), blocks.Get("B0"));
+        show.bumpPainter.InterferenceBump(FrameTime(start), shadeTable, mapA, mapB, texture, lightMap);
         PresentFrame();
       });
 }
@@ -272,17 +277,20 @@ void RunInterference(ShowContext& show) {
 // Bound 18: the two-light bump mapping, started on a vertical retrace.
 void RunTwoLights(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
+  const uint8_t* shadeTable = blocks.Get(block::A7);
+  const uint8_t* colourPicture = blocks.Get(block::K2);
+  const uint8_t* lightMap = blocks.Get(block::B10);
+  const uint8_t* heightPicture = blocks.Get(block::K3);
   int32_t start = 0;
   RunScene(
       18,
       [&] {
         start = TickCount.load();
         WaitForRetrace();
-        SelectPalette(blocks.Get("P11"));
+        SelectPalette(blocks.Get(block::P11));
       },
       [&] {
-        show.bumpPainter.TwoLightBump(FrameTime(start), blocks.Get("A7"), blocks.Get("K2"),
-                                      blocks.Get("B10"), blocks.Get("K3"));
+        show.bumpPainter.TwoLightBump(FrameTime(start), shadeTable, colourPicture, lightMap, heightPicture);
         PresentFrame();
       });
 }
@@ -292,9 +300,9 @@ void RunEndCard(ShowContext& show) {
   RunScene(
       EndCardBound,
       [&] {
-        SelectPalette(show.blocks.Get("P1"));
+        SelectPalette(show.blocks.Get(block::P1));
         std::memset(BackBuffer, 0, FrameBytes);
-        show.layerPainter.DrawSprite(show.blocks.Get("D"), SpriteWidth, SpriteHeight,
+        show.layerPainter.DrawSprite(show.blocks.Get(block::D), SpriteWidth, SpriteHeight,
                                      ScreenCentreX, ScreenCentreY, 0);
         WaitWhileTickIs(TickCount.load());
       },
@@ -309,14 +317,14 @@ void RunScenes(ShowContext& show) {
   RunWobbleScenes(show);
   RunStillPicture(show);
   RunFloor(show);
-  RunBand(show, 10, MakeBandContext(blocks, "B6", "A2"), "P4", "C1", DrawTexturedBand, false);
+  RunBand(show, 10, MakeBandContext(blocks, block::B6, block::A2), block::P4, block::C1, DrawTexturedBand, false);
   RunPlanarPicture(show);
   RunLandscape(show);
   RunAnimatedScene(show);
   RunHighResolutionPicture(show);
   RunInterference(show);
   SceneIndex.fetch_add(1);
-  RunBand(show, 17, MakeBandContext(blocks, "K1", "A6"), "P10", "K1", DrawGlassBand, true);
+  RunBand(show, 17, MakeBandContext(blocks, block::K1, block::A6), block::P10, block::K1, DrawGlassBand, true);
   RunTwoLights(show);
   RunEndCard(show);
 }

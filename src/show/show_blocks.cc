@@ -11,17 +11,18 @@ std::string EndedInBlock(const DataFile& file, std::string_view block) {
          " decoded bytes, in block " + std::string(block);
 }
 
-constexpr std::array<std::string_view, 14> SingleAndWorkBlocks = {
-    "D", "E1", "E2", "F", "G", "H", "W0", "V", "K1", "K2", "K3", "W1", "W2", "Q"};
+constexpr BlockId SingleAndWorkBlocks[] = {block::D,  block::E1, block::E2, block::F,  block::G,
+                                            block::H,  block::W0, block::V,  block::K1, block::K2,
+                                            block::K3, block::W1, block::W2, block::Q};
 
 }  // namespace
 
-uint8_t* ShowBlocks::Get(std::string_view name) const {
-  if (name == "W0") return work0_.get();
-  if (name == "W1") return work1_.get();
-  if (name == "W2") return work2_.get();
+uint8_t* ShowBlocks::Named(std::string_view name) const {
+  for (size_t i = 0; i < WorkBlockNames.size(); ++i) {
+    if (WorkBlockNames[i] == name) return blocks_[DataBlocks.size() + i].get();
+  }
   const size_t number = BlockNumber(name);
-  return number < blocks_.size() ? blocks_[number].get() : nullptr;
+  return number < DataBlocks.size() ? blocks_[number].get() : nullptr;
 }
 
 uint8_t* ShowBlocks::Allocate(std::unique_ptr<uint8_t[]>& slot, int32_t bytes) {
@@ -42,22 +43,17 @@ std::string ShowBlocks::LoadAll(DataFile& file, Scene& firstScene, Scene& second
     }
     file.Read(Allocate(blocks_[i], layout.bytes), layout.bytes);
     if (file.PassedEnd()) return EndedInBlock(file, layout.name);
-    if (layout.name == "H") Allocate(work0_, WorkBlock0Bytes);
-    if (layout.name == "K3") {
-      Allocate(work1_, WorkBlock12Bytes);
-      Allocate(work2_, WorkBlock12Bytes);
+    if (i == block::H.number) Allocate(blocks_[block::W0.number], WorkBlock0Bytes);
+    if (i == block::K3.number) {
+      Allocate(blocks_[block::W1.number], WorkBlock12Bytes);
+      Allocate(blocks_[block::W2.number], WorkBlock12Bytes);
     }
   }
   return {};
 }
 
 void ShowBlocks::ReleaseAll() {
-  for (std::string_view name : SingleAndWorkBlocks) {
-    if (name == "W0") work0_.reset();
-    else if (name == "W1") work1_.reset();
-    else if (name == "W2") work2_.reset();
-    else blocks_[BlockNumber(name)].reset();
-  }
+  for (BlockId id : SingleAndWorkBlocks) blocks_[id.number].reset();
   for (std::string_view name : PaletteNames) blocks_[BlockNumber(name)].reset();
   for (std::string_view name : MapANames) blocks_[BlockNumber(name)].reset();
   for (std::string_view name : MapBNames) blocks_[BlockNumber(name)].reset();

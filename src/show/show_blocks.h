@@ -15,8 +15,11 @@ class Scene;
 
 class ShowBlocks {
  public:
-  // The block of that name ("P0", "B12", "W0", ...).
-  uint8_t* Get(std::string_view name) const;
+  // The block (block::P0, block::W0, ...), once loaded.
+  uint8_t* Get(BlockId id) const { return blocks_[id.number].get(); }
+  // The block of a name found at run time ("P0", "W0", ...); nullptr for a
+  // name that is no block.
+  uint8_t* Named(std::string_view name) const;
 
   // Reads every block in stream order, each allocated just before it is
   // read, the two scenes loaded at their places, the work blocks allocated
@@ -31,6 +34,5 @@ class ShowBlocks {
  private:
   uint8_t* Allocate(std::unique_ptr<uint8_t[]>& slot, int32_t bytes);
 
-  std::array<std::unique_ptr<uint8_t[]>, DataBlocks.size()> blocks_;
-  std::unique_ptr<uint8_t[]> work0_, work1_, work2_;
+  std::array<std::unique_ptr<uint8_t[]>, BlockIdCount> blocks_;
 };

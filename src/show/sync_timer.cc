@@ -23,8 +23,6 @@ constexpr int32_t ForceUpload = 9999;    // no bank index equals it
 constexpr int32_t LowestFade = -32;
 constexpr int32_t HighestFade = 31;
 constexpr int32_t FullFlash = 512;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
 
 void ApplyCommand(int32_t command, int32_t p) {
   FaderState& f = Fader;
@@ -101,8 +99,8 @@ void ClampFadeAndFlash() {
 }
 
 void UploadBank(int32_t bank) {
-  platform::OutPort8(DacWriteIndexPort, 0);
-  platform::OutPortBytes(DacDataPort, PaletteBank[bank], PaletteSize);
+  platform::OutPort8(platform::DacWriteIndexPort, 0);
+  platform::OutPortBytes(platform::DacDataPort, PaletteBank[bank], PaletteSize);
 }
 
 }  // namespace

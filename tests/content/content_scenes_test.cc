@@ -115,7 +115,7 @@ class FlownObject : public ::testing::Test {
   // The show's flight at tick t.
   void Fly(int32_t t) {
     scene.ClearCoarseBuckets();
-    scene.FlyObject(t, 0, 0, 0, 4096000 - 5200 * t, 0, 0, 0, 0, 0, 0);
+    scene.FlyObject(t, 0, {.z0 = 4096000 - 5200 * t});
   }
   FlightScene scene;
 };

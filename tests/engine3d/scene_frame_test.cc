@@ -106,7 +106,7 @@ TEST_F(SceneFrameTest, FlyingAnIndexEqualToTheObjectCountMovesObjectZeroOnly) {
   Load(scene, 2, 1);
   scene.objects[1].positions[0] = {1, 2, 3};
   scene.ClearCoarseBuckets();
-  scene.FlyObject(0, 2, 0, 0, 102400 - 256, 0, 0, 0, 0, 0, 0);
+  scene.FlyObject(0, 2, {.z0 = 102400 - 256});
 
   const SceneObject& flown = scene.objects[0];
   EXPECT_EQ(flown.positions[0].tz, 102400);
@@ -125,8 +125,8 @@ TEST_F(SceneFrameTest, FlightAddsToTheBucketsWithoutEmptyingThem) {
   Scene scene;
   Load(scene, 2, 1);
   scene.ClearCoarseBuckets();
-  scene.FlyObject(0, 0, 0, 0, 102400, 0, 0, 0, 0, 0, 0);
-  scene.FlyObject(0, 1, 0, 0, 204800, 0, 0, 0, 0, 0, 0);
+  scene.FlyObject(0, 0, {.z0 = 102400});
+  scene.FlyObject(0, 1, {.z0 = 204800});
   EXPECT_EQ(Bucketed(scene).size(), 4u);
 }
 

@@ -64,7 +64,7 @@ TEST_F(RealTimeClockTest, TimePointsPumpTheHost) {
 TEST_F(RealTimeClockTest, TheRetraceBitComesAndGoes) {
   platform::RealTimeClock clock;
   platform::SetClock(&clock);
-  const auto inRetrace = [] { return (platform::InPort8(0x3DA) & 0x08) != 0; };
+  const auto inRetrace = [] { return (platform::InPort8(platform::InputStatus1Port) & platform::VerticalRetraceBit) != 0; };
   EXPECT_TRUE(test_wait::WaitUntil(inRetrace, std::chrono::milliseconds(0))) << "the retrace bit never came";
   EXPECT_TRUE(test_wait::WaitUntil([&] { return !inRetrace(); }, std::chrono::milliseconds(0)))
       << "the retrace bit never went";
