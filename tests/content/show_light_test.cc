@@ -59,9 +59,9 @@ TEST(MedianLuma, CountsPixelsNotPaletteEntries) {
   EXPECT_NEAR(MedianLuma(mostlyGreen, frame), 0.587 * 255, 1e-9);
 }
 
-// The scenes that are lit from within their own pictures must read in a
-// window and a video: none of them may sink into the dark.
-TEST(ShowLight, TheFlightTheFloorAndTheLandscapeAreBrightEnoughToRead) {
+// The night and dusk scenes must read in a window and a video: none of them
+// may sink into the dark, nor lose its night to a daylight grey.
+TEST(ShowLight, TheFlightTheFloorAndTheLandscapeReadWithoutLosingTheirNight) {
   const std::filesystem::path folder = fixture::MakeRunFolder("light");
   fixture::WriteBytes(folder / "data.dt1", content::WriteDataFile(content::BuildDataBlocks()));
   fixture::WriteBytes(folder / "data.dt2", content::ComposeSongModule());
@@ -87,6 +87,7 @@ TEST(ShowLight, TheFlightTheFloorAndTheLandscapeAreBrightEnoughToRead) {
   for (int32_t bound : {1, 9, 12}) {
     ASSERT_TRUE(medians.count(bound)) << bound;
     EXPECT_GE(Median(medians[bound]), 60.0) << "bound " << bound;
+    EXPECT_LE(Median(medians[bound]), 100.0) << "bound " << bound;
   }
 }
 
