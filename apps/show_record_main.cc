@@ -1,3 +1,7 @@
 #include "host/offline_host.h"
+#include "host/stop_signals.h"
 
-int main(int argc, char** argv) { return host::RunShowRecord(argc, argv); }
+int main(int argc, char** argv) {
+  const host::StopSignals stopSignals;
+  return host::StopSignals::ExitStatus(host::RunShowRecord(argc, argv));
+}

@@ -18,6 +18,7 @@
 
 #include "host/frame_recorder.h"
 #include "host/record_options.h"
+#include "host/stop_signals.h"
 #include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "kit/kit_host.h"
@@ -297,11 +298,12 @@ int RunShowRecord(int argc, char** argv) {
   ProgressLine progress;
   VideoProgressLine videoProgress(
       static_cast<int64_t>(std::llround(ExpectedSeconds(options) * options.framesPerSecond)));
-  // A failed write or the frame limit ends the run in order, through Esc.
-  bool pressedEscToStop = false;
+  // A failed write, the frame limit or a stop signal ends the run in order:
+  // Esc at every frame from then on, as it reaches the show only once its
+  // keyboard handler is in.
+  bool stopping = false;
   const auto stopTheShow = [&] {
-    if (pressedEscToStop) return;
-    pressedEscToStop = true;
+    stopping = true;
     platform::PressKey(EscMake);
     platform::PressKey(EscBreak);
   };
@@ -313,6 +315,7 @@ int RunShowRecord(int argc, char** argv) {
       stopTheShow();
       return;
     }
+    if (stopping || StopSignals::Caught() != 0) stopTheShow();
     FrameState state;
     state.time = clock.Seconds();
     state.tick = TickCount.load();
@@ -323,7 +326,7 @@ int RunShowRecord(int argc, char** argv) {
     if (outputs.frames) outputs.frames->Capture(state);
     if (outputs.video) outputs.video->Capture(clock.Now(), clock.UnitsPerSecond());
     ++framesSeen;
-    if (outputs.Failed()) stopTheShow();
+    if (outputs.Failed() && !stopping) stopTheShow();
     if (outputs.video) {
       videoProgress.Update(outputs.video->FramesEncoded());
     } else {
@@ -363,6 +366,10 @@ int RunShowRecord(int argc, char** argv) {
   }
   if (outputs.video && !reachedFrameLimit) {
     PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
+  }
+  if (const int signal = StopSignals::Caught(); signal != 0) {
+    fail(std::string("stopped by SIG") + sigabbrev_np(signal) + "; the files hold the run up to then");
+    return status;
   }
   if (reachedFrameLimit) {
     fail("stopped at the limit of " + std::to_string(options.maxFrames) +

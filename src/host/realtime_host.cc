@@ -16,6 +16,7 @@
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
 #include "host/show_window.h"
+#include "host/stop_signals.h"
 #include "host/viewed_palette.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
@@ -114,6 +115,7 @@ class WindowHost {
   bool WindowFailed() const { return failed_; }
 
   void Pump() {
+    if (StopSignals::Caught() != 0) PressEsc();
     if (pace_) std::this_thread::sleep_until(nextRefresh_);
     const Clock::time_point now = Clock::now();
     if (now < nextRefresh_) return;
@@ -251,6 +253,9 @@ int RunShowInWindow(int argc, char** argv) {
     return 1;
   }
   platform::ResetMachine();
+  kit::HostSettings kitSettings;
+  kitSettings.stopRequested = [] { return StopSignals::Caught() != 0; };
+  kit::SetHostSettings(kitSettings);
   WindowHost host;
   platform::RealTimeClock clock;
   clock.SetPump([&host] { host.Pump(); });

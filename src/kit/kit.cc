@@ -346,7 +346,7 @@ int KitConfigure() {
   const kit::KitChoice saved = kit::ReadSettingsFile(path).value_or(kit.config);
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   const std::optional<kit::KitChoice> accepted =
-      terminal ? kit::RunSetupScreen(kit::SdlOutputDeviceNames(), saved) : std::nullopt;
+      terminal ? kit::RunSetupScreen(kit::SdlOutputDeviceNames(), saved, kit.host.stopRequested) : std::nullopt;
   kit.config = accepted.value_or(saved);
   kit.outputMode = kit::ModeWordOf(kit.config);
   if (!accepted) return 0;

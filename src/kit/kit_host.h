@@ -34,6 +34,9 @@ struct HostSettings {
   // rate (silence while no module plays), so sample n of the recording lies
   // n / mixingRate seconds after KitInit. With Silent nothing is handed over.
   AudioRecorder* recorder = nullptr;
+  // Asked while the setup screen waits for a key, after any signal: true
+  // ends the screen as Esc does (the host has caught a stop signal).
+  bool (*stopRequested)() = nullptr;
 };
 
 void SetHostSettings(const HostSettings& settings);

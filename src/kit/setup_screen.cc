@@ -1,8 +1,12 @@
 #include "kit/setup_screen.h"
 
 #include <curses.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -31,21 +35,31 @@ constexpr OutputModeEntry OutputModes[] = {
     {"16-bit mono", true},
 };
 
-// Owns the curses screen: endwin restores the terminal's modes.
+// Owns the curses screen: endwin restores the terminal's modes. Curses
+// installs handlers of its own for the signals it cares about, where none
+// was set; they are put back as they were when the screen closes, so a later
+// signal meets the program's own handling, not a curses exit.
 class CursesScreen {
  public:
-  CursesScreen() : screen_(newterm(nullptr, stdout, stdin)) {}
+  CursesScreen() {
+    for (size_t i = 0; i < std::size(CursesSignals); ++i) sigaction(CursesSignals[i], nullptr, &before_[i]);
+    screen_ = newterm(nullptr, stdout, stdin);
+  }
   ~CursesScreen() {
-    if (!screen_) return;
-    endwin();
-    delscreen(screen_);
+    if (screen_) {
+      endwin();
+      delscreen(screen_);
+    }
+    for (size_t i = 0; i < std::size(CursesSignals); ++i) sigaction(CursesSignals[i], &before_[i], nullptr);
   }
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;
   bool Open() const { return screen_ != nullptr; }
 
  private:
-  SCREEN* screen_;
+  static constexpr int CursesSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH};
+  struct sigaction before_[std::size(CursesSignals)];
+  SCREEN* screen_ = nullptr;
 };
 
 std::vector<Field> MakeFields(const std::vector<std::string>& sdlDevices, const KitChoice& choice) {
@@ -124,9 +138,42 @@ void DefineCursorKeys() {
   for (const auto& k : keys) define_key(k.sequence, k.key);
 }
 
+// The stop signals stay blocked while the screen draws and reads, and are let
+// through only while it waits for a key, so one that comes at any moment
+// wakes the wait instead of slipping in just before it.
+class StopSignalWait {
+ public:
+  StopSignalWait() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM}) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &open_);
+  }
+  ~StopSignalWait() { sigprocmask(SIG_SETMASK, &open_, nullptr); }
+  StopSignalWait(const StopSignalWait&) = delete;
+  StopSignalWait& operator=(const StopSignalWait&) = delete;
+
+  // Waits until a key can be read (true), or a signal came and
+  // `stopRequested` says to stop (false).
+  bool ForKey(bool (*stopRequested)()) const {
+    for (;;) {
+      if (stopRequested != nullptr && stopRequested()) return false;
+      fd_set keys;
+      FD_ZERO(&keys);
+      FD_SET(STDIN_FILENO, &keys);
+      if (pselect(STDIN_FILENO + 1, &keys, nullptr, nullptr, nullptr, &open_) > 0) return true;
+      if (errno != EINTR) return true;  // let the read report it
+    }
+  }
+
+ private:
+  sigset_t open_;
+};
+
 }  // namespace
 
-std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted) {
+std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted,
+                                        bool (*stopRequested)()) {
   CursesScreen screen;
   if (!screen.Open()) return std::nullopt;
   cbreak();
@@ -139,9 +186,11 @@ std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevic
 
   std::vector<Field> fields = MakeFields(sdlDevices, highlighted);
   size_t line = 0;
+  const StopSignalWait wait;
   for (;;) {
     Draw(fields, line);
     Field& field = fields[line];
+    if (!wait.ForKey(stopRequested)) return std::nullopt;
     switch (getch()) {
       case KEY_UP: line = line == 0 ? 0 : line - 1; break;
       case KEY_DOWN: line = std::min(line + 1, fields.size() - 1); break;

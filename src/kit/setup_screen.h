@@ -14,8 +14,9 @@ namespace kit {
 constexpr int SetupMixingRates[] = {11025, 22050, 44100, 48000};
 
 // Shows the screen with `highlighted` as the initial choice. Returns the
-// accepted choice, or nullopt when the user cancelled or the terminal could
-// not be used.
-std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted);
+// accepted choice, or nullopt when the user cancelled, the terminal could not
+// be used, or a signal came for which `stopRequested` (when given) is true.
+std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted,
+                                        bool (*stopRequested)() = nullptr);
 
 }  // namespace kit

@@ -1,15 +1,19 @@
 // The show in real time under SDL's dummy video and audio drivers: the kit
 // plays the music, its scene commands take the show through every scene,
 // and the show ends by itself; what the show says when something it needs
-// is not there; and the show installed under a prefix of its own.
+// is not there; the signals that stop it; and the show installed under a
+// prefix of its own.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/realtime_host.h"
@@ -19,6 +23,7 @@
 #include "show/sync_commands.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
+#include "support/terminal_child.h"
 
 namespace {
 
@@ -136,6 +141,65 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   test_process::Launch launch = DummyDriverLaunch(elsewhere, prefix / "bin" / "show");
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
   EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
+}
+
+struct StopCase {
+  const char* name;
+  bool duringTheShow;  // after the setup screen is accepted, or on it
+  const char* keys;    // typed to stop it; nullptr: the signal is sent
+  int signal;
+  int status;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class ShowStopTest : public testing::TestWithParam<StopCase> {};
+
+// A signal ends the show through the same shutdown as Esc, with the terminal
+// as it was and the status a shell expects.
+TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
+  const StopCase& c = GetParam();
+  const auto folder = fixture::MakeRunFolder("run");
+  // No scene commands: the show would never end by itself.
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::VisibleModule());
+  // The show on a terminal of its own, so the setup screen shows.
+  test_terminal::TerminalChild show(test_process::BuiltProgram("show"), folder,
+                                    {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                     "XDG_CONFIG_HOME=" + folder.string(), "TERM=xterm"});
+  ASSERT_TRUE(show.WaitForText("Esc: cancel"));
+  if (c.duringTheShow) {
+    show.Type("\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (c.keys != nullptr) {
+    show.Type(c.keys);
+  } else {
+    show.Signal(c.signal);
+  }
+  EXPECT_EQ(show.Wait(), c.status);
+  EXPECT_TRUE(show.TerminalIsSane());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ShowStopTest,
+    testing::Values(StopCase{"CtrlCOnTheSetupScreen", false, "\x03", SIGINT, 130},
+                    StopCase{"CtrlBackslashOnTheSetupScreen", false, "\x1c", SIGQUIT, 131},
+                    StopCase{"SigtermOnTheSetupScreen", false, nullptr, SIGTERM, 143},
+                    StopCase{"CtrlCDuringTheShow", true, "\x03", SIGINT, 130},
+                    StopCase{"SigtermDuringTheShow", true, nullptr, SIGTERM, 143}),
+    CaseName());
+
+// Without a terminal the setup screen does not show; SIGINT still ends the
+// show in order.
+TEST(ShowStopTest, SigintWithoutATerminalEndsInOrder) {
+  const auto folder = fixture::MakeRunFolder("run");
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::VisibleModule());
+  test_process::ChildProcess child;
+  ASSERT_TRUE(child.Start(DummyDriverLaunch(folder)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(child.Pid(), SIGINT);
+  EXPECT_EQ(child.Wait(), 130);
+  EXPECT_EQ(test_process::ReadText(folder / "stderr.txt"), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/wav_reader.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -287,6 +288,42 @@ TEST(ShowRecordTest, AFullDiskStopsTheRunAndLeavesWholeFiles) {
   for (const auto& entry : fs::directory_iterator(rec.dir)) {
     if (entry.path().extension() != ".png") continue;
     EXPECT_TRUE(test_png::ReadPng(entry.path().string()).width > 0) << entry.path();
+  }
+}
+
+// Ctrl+C or SIGTERM: the run stops in order, its files whole, with the
+// status a shell expects and one line that says so.
+TEST(ShowRecordTest, AStopSignalEndsTheRunInOrderWithItsFilesWhole) {
+  const struct {
+    int signal;
+    int status;
+    const char* says;
+  } cases[] = {{SIGINT, 130, "stopped by SIGINT"}, {SIGTERM, 143, "stopped by SIGTERM"}};
+  const fs::path data = DataFolder(fixture::VisibleModule());
+  for (const auto& c : cases) {
+    const fs::path folder = fixture::MakeRunFolder("signal");
+    test_process::Launch launch;
+    launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string(), "rec"};
+    launch.folder = folder;
+    launch.errorFile = folder / "stderr.txt";
+    test_process::ChildProcess child;
+    ASSERT_TRUE(child.Start(launch));
+    // The show never ends by itself: wait for its first lines, then stop it.
+    ASSERT_TRUE(test_wait::WaitUntil([&] {
+      std::error_code missing;
+      const auto size = fs::file_size(folder / "rec" / "frames.jsonl", missing);
+      return !missing && size > 100000;
+    }));
+    kill(child.Pid(), c.signal);
+    EXPECT_EQ(child.Wait(), c.status) << c.says;
+    EXPECT_NE(test_process::ReadText(launch.errorFile).find(c.says), std::string::npos) << c.says;
+    std::ifstream log(folder / "rec" / "frames.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(log, line); ++lines) {
+      EXPECT_TRUE(test_json::ParseFlatObject(line).has_value()) << c.says << " line " << lines;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(test_wav::ParseWav((folder / "rec" / "audio.wav").string()).valid) << c.says;
   }
 }
 

@@ -1,0 +1,38 @@
+// A program of the build run on a terminal of its own (a pseudo-terminal), so
+// that what it does with the terminal can be seen: what it draws, how it
+// takes keys, and the terminal's modes when it has ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_terminal {
+
+class TerminalChild {
+ public:
+  // Starts `program` in `folder` with exactly `environment` ("NAME=value").
+  TerminalChild(const std::filesystem::path& program, const std::filesystem::path& folder,
+                std::vector<std::string> environment);
+  ~TerminalChild();  // ends the child if it still runs
+  TerminalChild(const TerminalChild&) = delete;
+  TerminalChild& operator=(const TerminalChild&) = delete;
+
+  // Reads what the child draws until `text` has appeared; false if it does not.
+  bool WaitForText(const std::string& text);
+  void Type(const std::string& keys);
+  void Signal(int signal);
+  // The exit status, or 128 + the signal that ended it; -1 if it did not end.
+  int Wait();
+  // The terminal takes lines and echoes them, as it did before the child.
+  bool TerminalIsSane() const;
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string screen_;
+};
+
+}  // namespace test_terminal
