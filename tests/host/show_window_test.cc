@@ -13,7 +13,7 @@
 namespace host {
 namespace {
 
-class ShowWindowTest : public ::testing::Test {
+class WindowDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -54,7 +54,7 @@ class ShowWindowTest : public ::testing::Test {
   std::vector<uint8_t> palette_ = std::vector<uint8_t>(768);
 };
 
-TEST_F(ShowWindowTest, WithoutAGraphicsCardTheSoftwareRendererDraws) {
+TEST_F(WindowDrawingTest, WithoutAGraphicsCardTheSoftwareRendererDraws) {
   SDL_RendererInfo info{};
   ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window_->Handle()), &info), 0);
   EXPECT_STREQ(info.name, "software");
@@ -65,7 +65,7 @@ TEST_F(ShowWindowTest, WithoutAGraphicsCardTheSoftwareRendererDraws) {
 
 // An unchanged picture in an unchanged window is not drawn again (what was
 // scribbled over the surface stays), until the window asks for a redraw.
-TEST_F(ShowWindowTest, TheSamePictureIsNotDrawnAgainUntilTheWindowAsksForIt) {
+TEST_F(WindowDrawingTest, TheSamePictureIsNotDrawnAgainUntilTheWindowAsksForIt) {
   const std::vector<uint8_t> first = Show();
   Scribble();
   const std::vector<uint8_t> scribbled = Surface();
@@ -77,7 +77,7 @@ TEST_F(ShowWindowTest, TheSamePictureIsNotDrawnAgainUntilTheWindowAsksForIt) {
 
 // Any change of the picture shows: one colour of the palette, or the very
 // last pixel, each alone.
-TEST_F(ShowWindowTest, APictureThatChangedInOnePlaceIsDrawnAgain) {
+TEST_F(WindowDrawingTest, APictureThatChangedInOnePlaceIsDrawnAgain) {
   struct Change {
     const char* name;
     void (*apply)(std::vector<uint8_t>& pixels, std::vector<uint8_t>& palette);
