@@ -35,7 +35,7 @@ class OffscreenWindow {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     std::string error;
-    window_ = host::ShowWindow::Open(host::Scaling::Sharp, error);
+    window_ = host::ShowWindow::Open(host::WindowSettings{}, error);
   }
   ~OffscreenWindow() {
     window_.reset();

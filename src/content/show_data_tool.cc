@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "content/data_check.h"
 #include "content/data_file_writer.h"
 #include "content/data_unpack.h"
@@ -21,6 +22,26 @@ namespace {
 
 constexpr const char* Usage =
     "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE\n";
+
+constexpr const char* Help =
+    "\nMakes, checks and takes apart the show's data files.\n\n"
+    "commands:\n"
+    "  build [--out DIR]       make data.dt1 and data.dt2 (in DIR, default .)\n"
+    "  check DIR               check both files in DIR as the show will read them\n"
+    "  unpack data.dt1 OUTDIR  every block as a PNG, JSON or OBJ file, and a contact sheet\n"
+    "  syncs FILE              the cue sheet of a song's sync channel, with the scene\n"
+    "                          number (as show --scene takes it) each scene command starts\n"
+    "\noptions:\n";
+
+constexpr const char* ExitStatuses =
+    "\nexit status: 0 done, 1 a file cannot be read, written or used (check: problems\n"
+    "found), 2 a bad command line\n";
+
+int UnknownCommand(std::string_view command) {
+  std::fprintf(stderr, "show-data: unknown command \"%.*s\"; %s", static_cast<int>(command.size()),
+               command.data(), Usage);
+  return command_line::UsageStatus;
+}
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -106,8 +127,19 @@ int RunShowData(int argc, char** argv) {
   if (command == "check") return Check(argc, argv);
   if (command == "unpack") return Unpack(argc, argv);
   if (command == "syncs") return RunSyncsCommand(argc, argv);
-  std::fputs(Usage, stderr);
-  return 2;
+  if (command == "--help" || command == "-h") {
+    std::printf("%s%s%s%s", Usage, Help, command_line::CommonOptionLines().c_str(), ExitStatuses);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("%s\n", command_line::VersionLine("show-data").c_str());
+    return 0;
+  }
+  if (command.empty()) {
+    std::fprintf(stderr, "show-data: no command given; %s", Usage);
+    return command_line::UsageStatus;
+  }
+  return UnknownCommand(command);
 }
 
 }  // namespace content

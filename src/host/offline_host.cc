@@ -34,7 +34,6 @@ namespace {
 
 constexpr uint8_t EscMake = 0x01;
 constexpr uint8_t EscBreak = 0x81;
-constexpr int UsageStatus = 2;
 constexpr int FailureStatus = 1;
 constexpr auto ProgressInterval = std::chrono::milliseconds(200);
 
@@ -266,13 +265,16 @@ int RunShowRecord(int argc, char** argv) {
   RecordOptions options;
   std::string error;
   switch (ParseRecordOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case ParseResult::Help:
-      std::printf("%s\n", RecordUsage);
+    case command_line::Outcome::Help:
+      std::fputs(RecordHelp().c_str(), stdout);
       return 0;
-    case ParseResult::Error:
+    case command_line::Outcome::Version:
+      std::printf("%s\n", command_line::VersionLine("show-record").c_str());
+      return 0;
+    case command_line::Outcome::Error:
       std::fprintf(stderr, "show-record: %s\n", error.c_str());
-      return UsageStatus;
-    case ParseResult::Run:
+      return command_line::UsageStatus;
+    case command_line::Outcome::Run:
       break;
   }
 

@@ -9,12 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/data_folder.h"
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
+#include "host/show_options.h"
 #include "host/show_window.h"
 #include "host/stop_signals.h"
 #include "host/viewed_palette.h"
@@ -29,11 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t EscMake = 0x01;
 constexpr uint8_t EscBreak = 0x81;
-
-bool PaceRequestedByEnvironment() {
-  const char* value = std::getenv("SHOW_PACE");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 void PressPcKey(PcKey key, bool released) {
   uint8_t bytes[2];
@@ -107,8 +105,9 @@ class SdlVideo {
 // with the DAC as it is then and passes the window's events on.
 class WindowHost {
  public:
-  WindowHost()
-      : scaling_(ScalingFromEnvironment()),
+  explicit WindowHost(const ShowOptions& options)
+      : settings_{options.scaling, options.window, options.fullscreen},
+        pacing_(options.pace),
         pixels_(new uint8_t[platform::ScanOutBufferBytes]),
         nextRefresh_(Clock::now()) {}
 
@@ -139,7 +138,7 @@ class WindowHost {
 
   void OpenWindow() {
     std::string error;
-    window_ = ShowWindow::Open(scaling_, error);
+    window_ = ShowWindow::Open(settings_, error);
     if (!window_) {
       // The show goes on unseen; Esc cannot reach it, so end it here.
       std::fprintf(stderr, "show: no display: %s\n", error.c_str());
@@ -150,7 +149,7 @@ class WindowHost {
     SDL_DisableScreenSaver();
     period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
         1.0 / window_->RefreshRate()));
-    pace_ = kit::PacePresentsToDisplay() || PaceRequestedByEnvironment();
+    pace_ = pacing_.value_or(kit::PacePresentsToDisplay());
     nextRefresh_ = Clock::now() + period_;
   }
 
@@ -218,7 +217,8 @@ class WindowHost {
     std::fflush(stdout);
   }
 
-  Scaling scaling_;
+  WindowSettings settings_;
+  std::optional<bool> pacing_;
   std::unique_ptr<uint8_t[]> pixels_;
   platform::ScanOutFrame frame_;
   std::unique_ptr<ShowWindow> window_;
@@ -231,13 +231,27 @@ class WindowHost {
 }  // namespace
 
 int RunShowInWindow(int argc, char** argv) {
+  ShowOptions options;
+  std::string error;
+  switch (ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case command_line::Outcome::Help:
+      std::fputs(ShowHelp().c_str(), stdout);
+      return 0;
+    case command_line::Outcome::Version:
+      std::printf("%s\n", command_line::VersionLine("show").c_str());
+      return 0;
+    case command_line::Outcome::Error:
+      std::fprintf(stderr, "show: %s\n", error.c_str());
+      return command_line::UsageStatus;
+    case command_line::Outcome::Run:
+      break;
+  }
   SdlVideo video;
   if (!video.Started()) {
     std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
     return NoDisplayStatus;
   }
   std::filesystem::path dataFolder;
-  std::string error;
   std::error_code noCurrent;  // a deleted current directory holds no files
   if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder,
                         error)) {
@@ -256,12 +270,15 @@ int RunShowInWindow(int argc, char** argv) {
   kit::HostSettings kitSettings;
   kitSettings.stopRequested = [] { return StopSignals::Caught() != 0; };
   kit::SetHostSettings(kitSettings);
-  WindowHost host;
+  WindowHost host(options);
   platform::RealTimeClock clock;
   clock.SetPump([&host] { host.Pump(); });
   platform::SetClock(&clock);
   clock.Start();
-  const int status = ShowMain(argc, argv);
+  std::vector<char*> showArgv{argv[0]};
+  for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());
+  showArgv.push_back(nullptr);
+  const int status = ShowMain(static_cast<int>(showArgv.size()) - 1, showArgv.data());
   clock.Stop();
   platform::SetClock(nullptr);
   return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;

@@ -1,19 +1,28 @@
 #include "host/record_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
+
+#include "show/scene_status.h"
 
 namespace host {
 
 const char* const RecordUsage =
-    "usage: show-record [--fps N] [--seconds S] [--esc-at S] [--vga] [--data DIR] [--every N] "
-    "[--no-images] [--silent] [--rate HZ] [--max-frames N] [--video FILE.mp4|FILE.mkv [--size WxH] "
-    "[--scaling sharp|nearest] [--lossless]] [DIR]";
+    "usage: show-record [--fps N] [--start TIME | --scene N] [--seconds S] [--esc-at S] [--vga] "
+    "[--data DIR] [--every N] [--no-images] [--silent] [--rate HZ] [--max-frames N] "
+    "[--video FILE.mp4|FILE.mkv "
+    "[--size WxH] [--scaling sharp|nearest] [--lossless]] [DIR]";
 
 namespace {
+
+using command_line::Outcome;
+
+// The options and what the checks after the table need to know of them.
+struct Parsed {
+  RecordOptions options;
+  bool haveFps = false;
+  bool haveVideoOption = false;  // --size, --scaling or --lossless
+};
+using Option = command_line::Option<Parsed>;
 
 constexpr int MaxFramesPerSecond = 1000;
 constexpr int MinMixingRate = 8000;
@@ -25,32 +34,18 @@ constexpr int VideoFramesPerSecond = 60;
 constexpr int MinVideoSide = 16;
 constexpr int MaxVideoSide = 8192;
 
-bool ParseWhole(std::string_view text, int low, int high, int& value) {
-  int parsed = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
-  if (parsed < low || parsed > high) return false;
-  value = parsed;
-  return true;
-}
-
-bool ParseSeconds(const std::string& text, std::optional<double>& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(parsed) || parsed < 0.0 || parsed > MaxSeconds) return false;
-  value = parsed;
+bool TakeSeconds(std::string_view text, std::optional<double>& value) {
+  double seconds = 0.0;
+  if (!command_line::ParseSeconds(text, MaxSeconds, seconds)) return false;
+  value = seconds;
   return true;
 }
 
 // "WxH", both even (4:2:0 pictures have whole chroma pixels).
-bool ParseVideoSize(std::string_view text, RecordOptions& options) {
-  const size_t x = text.find('x');
-  if (x == std::string_view::npos) return false;
+bool TakeVideoSize(std::string_view text, RecordOptions& options) {
   int width = 0, height = 0;
-  if (!ParseWhole(text.substr(0, x), MinVideoSide, MaxVideoSide, width) ||
-      !ParseWhole(text.substr(x + 1), MinVideoSide, MaxVideoSide, height) || width % 2 != 0 ||
-      height % 2 != 0) {
+  if (!command_line::ParseSize(text, MinVideoSide, MaxVideoSide, width, height) ||
+      width % 2 != 0 || height % 2 != 0) {
     return false;
   }
   options.videoWidth = width;
@@ -58,128 +53,131 @@ bool ParseVideoSize(std::string_view text, RecordOptions& options) {
   return true;
 }
 
-bool ParseScaling(std::string_view text, Scaling& scaling) {
-  if (text == "sharp") {
-    scaling = Scaling::Sharp;
-  } else if (text == "nearest") {
-    scaling = Scaling::Nearest;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// An option that takes a value, as "--name value" or "--name=value".
-struct ValueOption {
-  std::string_view name;
-  std::string_view expects;
-  bool (*apply)(const std::string& value, RecordOptions& options);
-};
-
-const ValueOption ValueOptions[] = {
-    {"--fps", "a whole number of frames per second from 1 to 1000",
-     [](const std::string& v, RecordOptions& o) {
-       return ParseWhole(v, 1, MaxFramesPerSecond, o.framesPerSecond);
+const Option Options[] = {
+    {"--fps", "N", "frames per second of virtual time (default 70; 60 with --video)",
+     "a whole number of frames per second from 1 to 1000",
+     [](std::string_view v, Parsed& p) {
+       p.haveFps = true;
+       return command_line::ParseWholeNumber(v, 1, MaxFramesPerSecond, p.options.framesPerSecond);
      }},
-    {"--seconds", "a number of seconds from 0 to 1000000",
-     [](const std::string& v, RecordOptions& o) { return ParseSeconds(v, o.seconds); }},
-    {"--esc-at", "a number of seconds from 0 to 1000000",
-     [](const std::string& v, RecordOptions& o) { return ParseSeconds(v, o.escAt); }},
-    {"--data", "a directory",
-     [](const std::string& v, RecordOptions& o) {
-       o.dataDir = v;
+    {"--start", "TIME", "write from this moment on (seconds or m:ss)",
+     "a time from 0 to 1000000 seconds, as seconds or m:ss",
+     [](std::string_view v, Parsed& p) {
+       double start = 0.0;
+       if (!command_line::ParseTime(v, MaxSeconds, start)) return false;
+       p.options.start = start;
+       return true;
+     }},
+    {"--scene", "N", "write from the start of scene N on (1 to 18)", "a scene number from 1 to 18",
+     [](std::string_view v, Parsed& p) {
+       int scene = 0;
+       if (!command_line::ParseWholeNumber(v, 1, SceneCount, scene)) return false;
+       p.options.scene = scene;
+       return true;
+     }},
+    {"--seconds", "S", "press Esc S seconds after the start", "a number of seconds from 0 to 1000000",
+     [](std::string_view v, Parsed& p) { return TakeSeconds(v, p.options.seconds); }},
+    {"--esc-at", "S", "press Esc at S seconds of the show", "a number of seconds from 0 to 1000000",
+     [](std::string_view v, Parsed& p) { return TakeSeconds(v, p.options.escAt); }},
+    {"--vga", "", "the 360x360 picture instead of the 640x480 one (the show's -vga)", "no value",
+     [](std::string_view, Parsed& p) {
+       p.options.vga = true;
+       return true;
+     }},
+    {"--data", "DIR", "where data.dt1 and data.dt2 are (default .)", "a directory",
+     [](std::string_view v, Parsed& p) {
+       p.options.dataDir = v;
        return !v.empty();
      }},
-    {"--every", "a whole number from 1 up",
-     [](const std::string& v, RecordOptions& o) { return ParseWhole(v, 1, 1 << 30, o.every); }},
-    {"--max-frames", "a whole number of frames from 1 up",
-     [](const std::string& v, RecordOptions& o) { return ParseWhole(v, 1, INT32_MAX, o.maxFrames); }},
-    {"--rate", "a mixing rate in Hz from 8000 to 192000",
-     [](const std::string& v, RecordOptions& o) {
-       return ParseWhole(v, MinMixingRate, MaxMixingRate, o.mixingRate);
+    {"--every", "N", "write the picture of every Nth frame only", "a whole number from 1 up",
+     [](std::string_view v, Parsed& p) {
+       return command_line::ParseWholeNumber(v, 1, 1 << 30, p.options.every);
      }},
-    {"--video", "a file name ending in .mp4 or .mkv",
-     [](const std::string& v, RecordOptions& o) {
-       o.videoFile = v;
+    {"--no-images", "", "write no pictures, only frames.jsonl and audio.wav", "no value",
+     [](std::string_view, Parsed& p) {
+       p.options.noImages = true;
+       return true;
+     }},
+    {"--silent", "", "the kit's silent device: audio.wav holds silence", "no value",
+     [](std::string_view, Parsed& p) {
+       p.options.silent = true;
+       return true;
+     }},
+    {"--rate", "HZ", "mixing rate (default 44100)", "a mixing rate in Hz from 8000 to 192000",
+     [](std::string_view v, Parsed& p) {
+       return command_line::ParseWholeNumber(v, MinMixingRate, MaxMixingRate, p.options.mixingRate);
+     }},
+    {"--max-frames", "N", "stop after N frames, saying so (default 1000000)",
+     "a whole number of frames from 1 up",
+     [](std::string_view v, Parsed& p) {
+       return command_line::ParseWholeNumber(v, 1, INT32_MAX, p.options.maxFrames);
+     }},
+    {"--video", "FILE", "the show as one video file (.mp4 or .mkv)",
+     "a file name ending in .mp4 or .mkv",
+     [](std::string_view v, Parsed& p) {
+       p.options.videoFile = v;
        return !v.empty();
      }},
-    {"--size", "an even width and height from 16 to 8192, as WxH",
-     [](const std::string& v, RecordOptions& o) { return ParseVideoSize(v, o); }},
-    {"--scaling", "sharp or nearest",
-     [](const std::string& v, RecordOptions& o) { return ParseScaling(v, o.scaling); }},
+    {"--size", "WxH", "the video's size (default 1440x1080)",
+     "an even width and height from 16 to 8192, as WxH",
+     [](std::string_view v, Parsed& p) {
+       p.haveVideoOption = true;
+       return TakeVideoSize(v, p.options);
+     }},
+    {"--scaling", "sharp|nearest", "how the video enlarges the picture (default sharp)",
+     "sharp or nearest",
+     [](std::string_view v, Parsed& p) {
+       p.haveVideoOption = true;
+       if (v != "sharp" && v != "nearest") return false;
+       p.options.scaling = v == "sharp" ? Scaling::Sharp : Scaling::Nearest;
+       return true;
+     }},
+    {"--lossless", "", "a lossless video", "no value",
+     [](std::string_view, Parsed& p) {
+       p.haveVideoOption = true;
+       p.options.lossless = true;
+       return true;
+     }},
 };
 
-const ValueOption* FindValueOption(std::string_view name) {
-  for (const ValueOption& option : ValueOptions) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
-ParseResult Fail(std::string& error, const std::string& problem) {
+Outcome Fail(std::string& error, const std::string& problem) {
   error = problem + "; " + RecordUsage;
-  return ParseResult::Error;
+  return Outcome::Error;
 }
 
 }  // namespace
 
-ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
-                               std::string& error) {
-  bool haveDir = false;
-  bool haveFps = false;
-  bool haveVideoOption = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") return ParseResult::Help;
-    if (argument == "--vga") {
-      options.vga = true;
-      continue;
-    }
-    if (argument == "--silent") {
-      options.silent = true;
-      continue;
-    }
-    if (argument == "--no-images") {
-      options.noImages = true;
-      continue;
-    }
-    if (argument == "--lossless") {
-      options.lossless = true;
-      haveVideoOption = true;
-      continue;
-    }
-    if (argument.size() > 1 && argument[0] == '-') {
-      const size_t equals = argument.find('=');
-      const std::string name = argument.substr(0, equals);
-      const ValueOption* option = FindValueOption(name);
-      if (option == nullptr) return Fail(error, "unknown option \"" + argument + "\"");
-      std::string value;
-      if (equals != std::string::npos) {
-        value = argument.substr(equals + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return Fail(error, name + " needs " + std::string(option->expects));
-      }
-      if (!option->apply(value, options)) {
-        return Fail(error,
-                    name + " needs " + std::string(option->expects) + ", not \"" + value + "\"");
-      }
-      haveFps = haveFps || name == "--fps";
-      haveVideoOption = haveVideoOption || name == "--size" || name == "--scaling";
-      continue;
-    }
-    if (haveDir) return Fail(error, "more than one output directory (\"" + argument + "\")");
-    options.outputDir = argument;
-    haveDir = true;
-  }
-  const bool haveVideo = !options.videoFile.empty();
-  if (!haveDir && !haveVideo) return Fail(error, "no output directory or video file given");
-  if (haveVideoOption && !haveVideo) {
+std::string RecordHelp() {
+  return std::string(RecordUsage) +
+         "\n\nRuns the show in virtual time and writes what a viewer would have seen and heard:\n"
+         "into DIR frames.jsonl (one line per output frame), frame-NNNNNN.png pictures and\n"
+         "audio.wav, and with --video one video file. With --start or --scene the show still\n"
+         "runs from its start, writing nothing until then; the frames keep the numbers they\n"
+         "have in a whole run.\n\noptions:\n" +
+         command_line::OptionLines<Parsed>(Options) + command_line::CommonOptionLines() +
+         "\nexit status: 0 done, 1 a data file or an output file failed, 2 a bad command line,\n"
+         "255 a fatal error of the sound kit\n";
+}
+
+Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
+                           std::string& error) {
+  Parsed parsed{options};
+  std::vector<std::string> words;
+  const Outcome outcome = command_line::Parse<Parsed>({Options, "-"}, arguments, parsed, words, error);
+  if (outcome == Outcome::Error) return Fail(error, error);
+  if (outcome != Outcome::Run) return outcome;
+  RecordOptions& result = parsed.options;
+  if (result.start && result.scene) return Fail(error, "--start and --scene both given");
+  if (words.size() > 1) return Fail(error, "more than one output directory (\"" + words[1] + "\")");
+  if (!words.empty()) result.outputDir = words[0];
+  const bool haveVideo = !result.videoFile.empty();
+  if (words.empty() && !haveVideo) return Fail(error, "no output directory or video file given");
+  if (parsed.haveVideoOption && !haveVideo) {
     return Fail(error, "--size, --scaling and --lossless need --video FILE");
   }
-  if (haveVideo && !haveFps) options.framesPerSecond = VideoFramesPerSecond;
-  return ParseResult::Run;
+  if (haveVideo && !parsed.haveFps) result.framesPerSecond = VideoFramesPerSecond;
+  options = result;
+  return Outcome::Run;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "host/picture_scaler.h"
 
 namespace host {
@@ -15,7 +16,9 @@ constexpr int DefaultMaxFrames = 1'000'000;
 struct RecordOptions {
   std::string outputDir;          // frames.jsonl, pictures, audio.wav; none when empty
   int framesPerSecond = 70;       // 60 when only --fps is missing and a video is written
-  std::optional<double> seconds;  // press Esc after this much virtual time
+  std::optional<double> start;    // write from this much virtual time on
+  std::optional<int> scene;       // write from the start of this scene (1 to SceneCount) on
+  std::optional<double> seconds;  // press Esc this much virtual time after the start
   std::optional<double> escAt;    // a scripted Esc press at this time
   bool vga = false;               // passes "-vga" to the show
   std::string dataDir = ".";
@@ -34,13 +37,14 @@ struct RecordOptions {
   int maxFrames = DefaultMaxFrames;
 };
 
-enum class ParseResult { Run, Help, Error };
-
 extern const char* const RecordUsage;
 
+// The --help text.
+std::string RecordHelp();
+
 // Reads `arguments` (without the program name). On Error, `error` holds one
-// line without the program name or newline.
-ParseResult ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
-                               std::string& error);
+// line without the program name or newline: what is wrong, then the usage.
+command_line::Outcome ParseRecordOptions(const std::vector<std::string>& arguments,
+                                         RecordOptions& options, std::string& error);
 
 }  // namespace host

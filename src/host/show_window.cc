@@ -70,18 +70,18 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 }  // namespace
 
-Scaling ScalingFromEnvironment() {
-  const char* value = std::getenv("SHOW_SCALING");
-  return value != nullptr && std::strcmp(value, "nearest") == 0 ? Scaling::Nearest : Scaling::Sharp;
-}
-
-std::unique_ptr<ShowWindow> ShowWindow::Open(Scaling scaling, std::string& error) {
+std::unique_ptr<ShowWindow> ShowWindow::Open(const WindowSettings& settings, std::string& error) {
   SDL_DisplayMode desktop{};
   PictureSize size{1024, 768};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) size = DefaultWindowSize(desktop.w, desktop.h);
+  if (settings.size) {
+    size = *settings.size;
+  } else if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    size = DefaultWindowSize(desktop.w, desktop.h);
+  }
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   WindowHandle window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       size.width, size.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                       size.width, size.height, flags));
   if (!window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -94,7 +94,7 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(Scaling scaling, std::string& error
     return nullptr;
   }
   std::unique_ptr<ShowWindow> result(
-      new ShowWindow(scaling, std::move(window), std::move(renderer)));
+      new ShowWindow(settings.scaling, std::move(window), std::move(renderer)));
   return result;
 }
 

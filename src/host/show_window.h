@@ -1,14 +1,13 @@
 // The window the real-time show appears in (SDL2): the scan-out at 4:3,
 // letterboxed in a window of any shape, scaled by the shared picture scaler
 // to the window's own pixels and drawn 1:1.
-//
-// SHOW_SCALING=nearest in the environment chooses the nearest scaling.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,12 @@
 
 namespace host {
 
-// The scaling SHOW_SCALING asks for; Sharp when unset or unknown.
-Scaling ScalingFromEnvironment();
+// How the window opens.
+struct WindowSettings {
+  Scaling scaling = Scaling::Sharp;
+  std::optional<PictureSize> size;  // unset: the largest 4:3 in 80% of the desktop
+  bool fullscreen = false;
+};
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -31,9 +34,9 @@ using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 class ShowWindow {
  public:
-  // Opens the window at its default size; SDL's video subsystem must be
-  // initialised. Returns null with `error` set when SDL refuses.
-  static std::unique_ptr<ShowWindow> Open(Scaling scaling, std::string& error);
+  // Opens the window; SDL's video subsystem must be initialised. Returns
+  // null with `error` set when SDL refuses.
+  static std::unique_ptr<ShowWindow> Open(const WindowSettings& settings, std::string& error);
 
   // Scales an indexed picture with the DAC palette (6-bit values) into the
   // picture texture, at the size the picture has in the window now; nothing

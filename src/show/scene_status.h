@@ -12,3 +12,12 @@ struct SceneStatus {
 };
 
 extern SceneStatus CurrentScene;
+
+// The scenes as a viewer counts them, 1 to SceneCount in the order they
+// appear. Scene n runs under bound n up to 15; the show steps over bound 16,
+// so scenes 16 to 18 run under bounds 17 to 19.
+constexpr int SceneCount = 18;
+constexpr int32_t LastPlainBound = 15;
+constexpr int32_t BoundOfScene(int scene) { return scene <= LastPlainBound ? scene : scene + 1; }
+// The scene a bound belongs to; 0 for bound 0 (start-up and shutdown).
+constexpr int SceneOfBound(int32_t bound) { return bound <= LastPlainBound ? bound : bound - 1; }

@@ -5,10 +5,12 @@
 namespace host {
 namespace {
 
+using command_line::Outcome;
+
 struct OptionCase {
   const char* name;
   std::vector<std::string> arguments;
-  ParseResult result;
+  Outcome result;
   RecordOptions expected;  // compared when the result is Run
 };
 
@@ -20,11 +22,11 @@ RecordOptions With(void (*change)(RecordOptions&)) {
 }
 
 const OptionCase Cases[] = {
-    {"defaults", {"out"}, ParseResult::Run, With([](RecordOptions&) {})},
+    {"defaults", {"out"}, Outcome::Run, With([](RecordOptions&) {})},
     {"all options",
      {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4",
       "--no-images", "--silent", "--rate", "22050", "out"},
-     ParseResult::Run,
+     Outcome::Run,
      With([](RecordOptions& o) {
        o.framesPerSecond = 30;
        o.seconds = 12.5;
@@ -38,14 +40,24 @@ const OptionCase Cases[] = {
      })},
     {"equals form and directory first",
      {"out", "--fps=60", "--seconds=0"},
-     ParseResult::Run,
+     Outcome::Run,
      With([](RecordOptions& o) {
        o.framesPerSecond = 60;
        o.seconds = 0.0;
      })},
+    {"start and scene",
+     {"--start", "1:02.5", "out"},
+     Outcome::Run,
+     With([](RecordOptions& o) { o.start = 62.5; })},
+    {"scene", {"--scene=17", "out"}, Outcome::Run, With([](RecordOptions& o) { o.scene = 17; })},
+    {"version", {"out", "--version"}, Outcome::Version, {}},
+    {"negative start", {"--start", "-3", "out"}, Outcome::Error, {}},
+    {"scene beyond the last", {"--scene", "40", "out"}, Outcome::Error, {}},
+    {"start and scene both", {"--start", "3", "--scene", "2", "out"}, Outcome::Error, {}},
+    {"seconds not a number at all", {"--seconds", "abc", "out"}, Outcome::Error, {}},
     {"a video only, at 60 frames a second",
      {"--video", "show.mp4"},
-     ParseResult::Run,
+     Outcome::Run,
      With([](RecordOptions& o) {
        o.outputDir.clear();
        o.videoFile = "show.mp4";
@@ -54,7 +66,7 @@ const OptionCase Cases[] = {
     {"a video beside the folder, every video option",
      {"--video=show.mkv", "--lossless", "--size", "640x480", "--scaling", "nearest", "--fps", "70",
       "out"},
-     ParseResult::Run,
+     Outcome::Run,
      With([](RecordOptions& o) {
        o.videoFile = "show.mkv";
        o.lossless = true;
@@ -62,44 +74,46 @@ const OptionCase Cases[] = {
        o.videoHeight = 480;
        o.scaling = Scaling::Nearest;
      })},
-    {"help", {"--help"}, ParseResult::Help, {}},
-    {"odd video width", {"--video", "v.mp4", "--size", "641x480"}, ParseResult::Error, {}},
-    {"video size without height", {"--video", "v.mp4", "--size", "640"}, ParseResult::Error, {}},
-    {"video size too small", {"--video", "v.mp4", "--size", "8x6"}, ParseResult::Error, {}},
-    {"unknown scaling", {"--video", "v.mp4", "--scaling", "smooth"}, ParseResult::Error, {}},
-    {"empty video name", {"--video=", "out"}, ParseResult::Error, {}},
-    {"lossless without a video", {"--lossless", "out"}, ParseResult::Error, {}},
-    {"video size without a video", {"--size", "640x480", "out"}, ParseResult::Error, {}},
-    {"no directory", {}, ParseResult::Error, {}},
-    {"options but no directory", {"--fps", "70"}, ParseResult::Error, {}},
-    {"two directories", {"a", "b"}, ParseResult::Error, {}},
-    {"unknown option", {"--frames", "5", "out"}, ParseResult::Error, {}},
-    {"single-dash -vga is not an option here", {"-vga", "out"}, ParseResult::Error, {}},
-    {"missing value", {"out", "--fps"}, ParseResult::Error, {}},
-    {"fps zero", {"--fps", "0", "out"}, ParseResult::Error, {}},
-    {"fps not a number", {"--fps", "7x", "out"}, ParseResult::Error, {}},
-    {"fps fraction", {"--fps", "29.97", "out"}, ParseResult::Error, {}},
-    {"negative seconds", {"--seconds", "-1", "out"}, ParseResult::Error, {}},
-    {"infinite seconds", {"--seconds", "inf", "out"}, ParseResult::Error, {}},
-    {"seconds not a number", {"--esc-at", "soon", "out"}, ParseResult::Error, {}},
-    {"every zero", {"--every", "0", "out"}, ParseResult::Error, {}},
-    {"rate too low", {"--rate", "100", "out"}, ParseResult::Error, {}},
-    {"empty data directory", {"--data=", "out"}, ParseResult::Error, {}},
+    {"help", {"--help"}, Outcome::Help, {}},
+    {"odd video width", {"--video", "v.mp4", "--size", "641x480"}, Outcome::Error, {}},
+    {"video size without height", {"--video", "v.mp4", "--size", "640"}, Outcome::Error, {}},
+    {"video size too small", {"--video", "v.mp4", "--size", "8x6"}, Outcome::Error, {}},
+    {"unknown scaling", {"--video", "v.mp4", "--scaling", "smooth"}, Outcome::Error, {}},
+    {"empty video name", {"--video=", "out"}, Outcome::Error, {}},
+    {"lossless without a video", {"--lossless", "out"}, Outcome::Error, {}},
+    {"video size without a video", {"--size", "640x480", "out"}, Outcome::Error, {}},
+    {"no directory", {}, Outcome::Error, {}},
+    {"options but no directory", {"--fps", "70"}, Outcome::Error, {}},
+    {"two directories", {"a", "b"}, Outcome::Error, {}},
+    {"unknown option", {"--frames", "5", "out"}, Outcome::Error, {}},
+    {"single-dash -vga is not an option here", {"-vga", "out"}, Outcome::Error, {}},
+    {"missing value", {"out", "--fps"}, Outcome::Error, {}},
+    {"fps zero", {"--fps", "0", "out"}, Outcome::Error, {}},
+    {"fps not a number", {"--fps", "7x", "out"}, Outcome::Error, {}},
+    {"fps fraction", {"--fps", "29.97", "out"}, Outcome::Error, {}},
+    {"negative seconds", {"--seconds", "-1", "out"}, Outcome::Error, {}},
+    {"infinite seconds", {"--seconds", "inf", "out"}, Outcome::Error, {}},
+    {"seconds not a number", {"--esc-at", "soon", "out"}, Outcome::Error, {}},
+    {"every zero", {"--every", "0", "out"}, Outcome::Error, {}},
+    {"rate too low", {"--rate", "100", "out"}, Outcome::Error, {}},
+    {"empty data directory", {"--data=", "out"}, Outcome::Error, {}},
 };
 
 TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
   for (const OptionCase& c : Cases) {
     RecordOptions options;
     std::string error;
-    const ParseResult result = ParseRecordOptions(c.arguments, options, error);
+    const Outcome result = ParseRecordOptions(c.arguments, options, error);
     EXPECT_EQ(result, c.result) << c.name;
-    if (result == ParseResult::Error) {
+    if (result == Outcome::Error) {
       EXPECT_NE(error.find("usage: show-record"), std::string::npos) << c.name << ": " << error;
       EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
     }
-    if (result != ParseResult::Run || c.result != ParseResult::Run) continue;
+    if (result != Outcome::Run || c.result != Outcome::Run) continue;
     EXPECT_EQ(options.outputDir, c.expected.outputDir) << c.name;
     EXPECT_EQ(options.framesPerSecond, c.expected.framesPerSecond) << c.name;
+    EXPECT_EQ(options.start, c.expected.start) << c.name;
+    EXPECT_EQ(options.scene, c.expected.scene) << c.name;
     EXPECT_EQ(options.seconds, c.expected.seconds) << c.name;
     EXPECT_EQ(options.escAt, c.expected.escAt) << c.name;
     EXPECT_EQ(options.vga, c.expected.vga) << c.name;
@@ -119,9 +133,9 @@ TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
 TEST(RecordOptionsTest, ErrorNamesTheOffendingArgument) {
   RecordOptions options;
   std::string error;
-  ASSERT_EQ(ParseRecordOptions({"--colour", "out"}, options, error), ParseResult::Error);
+  ASSERT_EQ(ParseRecordOptions({"--colour", "out"}, options, error), Outcome::Error);
   EXPECT_NE(error.find("--colour"), std::string::npos) << error;
-  ASSERT_EQ(ParseRecordOptions({"--fps", "fast", "out"}, options, error), ParseResult::Error);
+  ASSERT_EQ(ParseRecordOptions({"--fps", "fast", "out"}, options, error), Outcome::Error);
   EXPECT_NE(error.find("fast"), std::string::npos) << error;
 }
 

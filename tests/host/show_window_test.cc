@@ -19,7 +19,7 @@ class WindowDrawingTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    window_ = ShowWindow::Open(Scaling::Sharp, error);
+    window_ = ShowWindow::Open(WindowSettings{}, error);
     ASSERT_NE(window_, nullptr) << error;
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint8_t>(i * 7 + i / 320);
     for (int c = 0; c < 256; ++c) {  // every colour its own
