@@ -48,7 +48,7 @@ bool FrameRecorder::WantsPicture(int64_t frame) const {
 }
 
 void FrameRecorder::Capture(const FrameState& state) {
-  const int64_t frame = framesLogged_;
+  const int64_t frame = frameNumber_;
   // A failed worker makes TakeFreeSlot give up while the show waits.
   const int slot = WantsPicture(frame) ? TakeFreeSlot() : -1;
   if (slot < 0) {
@@ -66,7 +66,7 @@ void FrameRecorder::Capture(const FrameState& state) {
 void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
                               const char* imageName) {
   FrameRecord record;
-  record.frame = framesLogged_;
+  record.frame = frameNumber_;
   record.time = state.time;
   record.tick = state.tick;
   record.sceneIndex = state.sceneIndex;
@@ -83,6 +83,7 @@ void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFr
     NoteFailure(log_.Error());
     return;
   }
+  ++frameNumber_;
   ++framesLogged_;
 }
 

@@ -49,6 +49,9 @@ class FrameRecorder {
   bool Start(std::string& error);
   // On the show's thread, at the end of an output frame.
   void Capture(const FrameState& state);
+  // Counts an output frame that is not written, so the frames written later
+  // keep the numbers (in their lines and picture names) of a whole run.
+  void Skip() { ++frameNumber_; }
   // Waits for every picture, stops the workers and closes frames.jsonl; false
   // with `error` set when any file could not be written.
   bool Finish(std::string& error);
@@ -85,6 +88,7 @@ class FrameRecorder {
   bool logOpen_ = false;
   std::string line_;
   platform::ScanOutFrame unwrittenFrame_;  // the last frame without a picture
+  int64_t frameNumber_ = 0;  // the next output frame's, skipped ones included
   int64_t framesLogged_ = 0;
 
   std::vector<Slot> slots_;

@@ -18,6 +18,7 @@
 
 #include "host/frame_recorder.h"
 #include "host/record_options.h"
+#include "host/seek_target.h"
 #include "host/stop_signals.h"
 #include "host/video_recorder.h"
 #include "host/wav_writer.h"
@@ -183,6 +184,40 @@ int UsableCores() {
   return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
+// The mix from the start of the first written frame on: until that frame
+// ends, each frame's samples wait here and are dropped when it is not written.
+class AudioFromStart final : public kit::AudioRecorder {
+ public:
+  AudioFromStart(kit::AudioRecorder& sound, int mixingRate) : sound_(sound) {
+    pending_.reserve(static_cast<size_t>(mixingRate));
+  }
+  void WriteSamples(const int16_t* mono, size_t count) override {
+    if (open_) {
+      sound_.WriteSamples(mono, count);
+    } else {
+      pending_.insert(pending_.end(), mono, mono + count);
+    }
+  }
+  // At the end of an output frame.
+  void EndFrame(bool written) {
+    if (written && !open_) {
+      sound_.WriteSamples(pending_.data(), pending_.size());
+      open_ = true;
+    }
+    pending_.clear();
+  }
+
+ private:
+  kit::AudioRecorder& sound_;
+  std::vector<int16_t> pending_;
+  bool open_ = false;
+};
+
+SeekTarget StartOf(const RecordOptions& options) {
+  if (options.scene) return SeekTarget::AtScene(*options.scene);
+  return SeekTarget::AtTime(options.start.value_or(0.0));
+}
+
 kit::HostSettings KitSettingsFor(const RecordOptions& options, kit::AudioRecorder& sound) {
   kit::HostSettings settings;
   settings.showSetupScreen = false;
@@ -287,16 +322,26 @@ int RunShowRecord(int argc, char** argv) {
   };
   if (!OpenOutputs(options, outputs, error)) return fail(error);
 
+  AudioFromStart audio(outputs.sound, options.mixingRate);
   platform::ResetMachine();
   kit::ResetKit();
-  kit::SetHostSettings(KitSettingsFor(options, outputs.sound));
+  kit::SetHostSettings(KitSettingsFor(options, audio));
 
   platform::VirtualClock clock(options.framesPerSecond);
-  for (const std::optional<double>& at : {options.escAt, options.seconds}) {
-    if (!at) continue;
-    clock.ScheduleKey(*at, EscMake);
-    clock.ScheduleKey(*at, EscBreak);
-  }
+  const auto pressEscAt = [&clock](double seconds) {
+    clock.ScheduleKey(seconds, EscMake);
+    clock.ScheduleKey(seconds, EscBreak);
+  };
+  if (options.escAt) pressEscAt(*options.escAt);
+  // --seconds counts from the start: the time asked for, or the moment the
+  // scene asked for begins (the end of the frame before its first).
+  const SeekTarget start = StartOf(options);
+  if (options.seconds && !start.scene) pressEscAt(start.time + *options.seconds);
+  bool started = false;
+  double startedAt = 0.0;
+  int64_t startedAtUnits = 0;  // the video's time 0
+  double lastFrameEnd = 0.0;
+  int64_t lastFrameEndUnits = 0;
   ProgressLine progress;
   VideoProgressLine videoProgress(
       static_cast<int64_t>(std::llround(ExpectedSeconds(options) * options.framesPerSecond)));
@@ -312,12 +357,27 @@ int RunShowRecord(int argc, char** argv) {
   int64_t framesSeen = 0;
   bool reachedFrameLimit = false;
   clock.SetFrameObserver([&] {
+    if (stopping || StopSignals::Caught() != 0) stopTheShow();
+    const double frameEnd = clock.Seconds();
+    if (!started && start.Reached(frameEnd, CurrentScene.bound.load())) {
+      started = true;
+      startedAt = lastFrameEnd;
+      startedAtUnits = lastFrameEndUnits;
+      if (options.seconds && start.scene) pressEscAt(startedAt + *options.seconds);
+    }
+    lastFrameEnd = frameEnd;
+    lastFrameEndUnits = clock.Now();
+    audio.EndFrame(started);
+    if (!started) {
+      if (outputs.frames) outputs.frames->Skip();
+      if (!outputs.video) progress.Update(frameEnd, CurrentScene.bound.load(), 0, 0, false);
+      return;
+    }
     if (framesSeen >= options.maxFrames) {
       reachedFrameLimit = true;
       stopTheShow();
       return;
     }
-    if (stopping || StopSignals::Caught() != 0) stopTheShow();
     FrameState state;
     state.time = clock.Seconds();
     state.tick = TickCount.load();
@@ -326,7 +386,7 @@ int RunShowRecord(int argc, char** argv) {
     state.hasTime = CurrentScene.hasTime.load();
     state.t = CurrentScene.lastTime.load();
     if (outputs.frames) outputs.frames->Capture(state);
-    if (outputs.video) outputs.video->Capture(clock.Now(), clock.UnitsPerSecond());
+    if (outputs.video) outputs.video->Capture(clock.Now() - startedAtUnits, clock.UnitsPerSecond());
     ++framesSeen;
     if (outputs.Failed() && !stopping) stopTheShow();
     if (outputs.video) {
@@ -349,9 +409,12 @@ int RunShowRecord(int argc, char** argv) {
     platform::SetClock(nullptr);
   }
 
-  if (outputs.video) outputs.video->End(clock.Now(), clock.UnitsPerSecond());
-  if (options.silent) {
-    const auto samples = static_cast<uint64_t>(std::llround(clock.Seconds() * options.mixingRate));
+  if (outputs.video && started) {
+    outputs.video->End(clock.Now() - startedAtUnits, clock.UnitsPerSecond());
+  }
+  if (options.silent && started) {
+    const auto samplesBy = [&](double seconds) { return std::llround(seconds * options.mixingRate); };
+    const auto samples = static_cast<uint64_t>(samplesBy(clock.Seconds()) - samplesBy(startedAt));
     if (outputs.wav) outputs.wav->WriteSilence(samples);
     if (outputs.video) outputs.video->WriteSilence(samples);
   }

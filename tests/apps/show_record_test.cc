@@ -17,6 +17,7 @@
 #include "apps/flat_json.h"
 #include "image/png_reader.h"
 #include "host/wav_reader.h"
+#include "show/scene_status.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
 #include "support/wait_until.h"
@@ -39,10 +40,12 @@ struct Recording {
   bool allLinesParsed = true;
 };
 
-// Runs show-record in a folder of its own with `options` and the output
-// directory "rec" given relative to that folder, and reads what it wrote.
-Recording Record(const fs::path& data, std::vector<std::string> options, rlim_t fileSizeLimit = 0) {
-  const fs::path folder = fixture::MakeRunFolder("run");
+// Runs show-record in a folder of its own (`folderName` within the test's)
+// with `options` and the output directory "rec" given relative to that
+// folder, and reads what it wrote.
+Recording Record(const fs::path& data, std::vector<std::string> options, rlim_t fileSizeLimit = 0,
+                 const std::string& folderName = "run") {
+  const fs::path folder = fixture::MakeRunFolder(folderName);
   test_process::Launch launch;
   launch.fileSizeLimit = fileSizeLimit;
   launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string()};
@@ -455,3 +458,149 @@ TEST(ShowRecordTest, TheTexturedSquareShowsInBothThreeDimensionalScenes) {
 }
 
 }  // namespace
+
+namespace start {
+
+// A short show: the palette shown from row 0, flashes, and one scene command
+// every 12 rows (1.44 s), so that each scene, the stateful ones among them,
+// runs long enough to carry state from frame to frame.
+constexpr int RowsPerScene = 12;
+constexpr double SecondsPerRow = 0.12;  // 6 ticks of 2.5 / 125 s
+
+std::vector<fixture::SyncRow> ShortShowCues() {
+  std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
+  for (int n = 1; n <= 18; ++n) {
+    cues.push_back({RowsPerScene * n - 6, Flash, 8});
+    cues.push_back({RowsPerScene * n, NextScene, 0});
+  }
+  return cues;
+}
+
+// When scene n (1 to 18) starts to be heard: the n-1st scene command.
+double SceneStart(int scene) { return (scene - 1) * RowsPerScene * SecondsPerRow; }
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Bytes(const fs::path& file) { return test_process::ReadText(file); }
+
+// Holds a recording from a start against the whole run it is part of: its
+// frames are the whole run's from the first at or after the start, line for
+// line and picture for picture, and its audio is the end of the whole run's.
+void ExpectPartOfWholeRun(const Recording& whole, const Recording& part, const std::string& name) {
+  ASSERT_EQ(part.status, 0) << name << ": " << part.errors;
+  const std::vector<std::string> wholeLines = Lines(whole.dir / "frames.jsonl");
+  const std::vector<std::string> partLines = Lines(part.dir / "frames.jsonl");
+  ASSERT_FALSE(partLines.empty()) << name;
+  const auto first = static_cast<size_t>(Number(part.frames.front(), "frame"));
+  ASSERT_EQ(partLines.size(), wholeLines.size() - first) << name;
+  int pictures = 0;
+  for (size_t i = 0; i < partLines.size(); ++i) {
+    ASSERT_EQ(partLines[i], wholeLines[first + i]) << name << ", frame " << first + i;
+    const std::string image = Text(part.frames[i], "image");
+    if (image.empty()) continue;
+    ++pictures;
+    ASSERT_EQ(Bytes(part.dir / image), Bytes(whole.dir / image)) << name << ", " << image;
+  }
+  EXPECT_GT(pictures, 0) << name;
+  const test_wav::ParsedWav wholeWav = test_wav::ParseWav((whole.dir / "audio.wav").string());
+  const test_wav::ParsedWav partWav = test_wav::ParseWav((part.dir / "audio.wav").string());
+  ASSERT_TRUE(wholeWav.valid && partWav.valid) << name;
+  ASSERT_LE(partWav.samples.size(), wholeWav.samples.size()) << name;
+  const size_t offset = wholeWav.samples.size() - partWav.samples.size();
+  EXPECT_TRUE(std::equal(partWav.samples.begin(), partWav.samples.end(),
+                         wholeWav.samples.begin() + static_cast<std::ptrdiff_t>(offset)))
+      << name;
+  // The audio starts with the first written frame: at the end of the one
+  // before, whose last timer tick mixed up to it (a tick mixes 11,931 /
+  // 1,193,180 s).
+  const double startedAt = first == 0 ? 0.0 : Number(whole.frames[first - 1], "time");
+  const double tickShare = 22050.0 * 11931 / 1193180;
+  EXPECT_LE(static_cast<double>(offset), startedAt * 22050 + 1) << name;
+  EXPECT_GT(static_cast<double>(offset), startedAt * 22050 - tickShare - 1) << name;
+}
+
+TEST(ShowRecordStartTest, FramesAndAudioFromAStartAreThoseOfTheWholeRun) {
+  const fs::path data = DataFolder(AudibleSong(ShortShowCues()));
+  const std::vector<std::string> common = {"--fps", "35", "--every", "3", "--rate", "22050",
+                                           "--esc-at", std::to_string(SceneStart(17) + 1.0)};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.end(), common.begin(), common.end());
+    return more;
+  };
+  const Recording whole = Record(data, common, 0, "whole");
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+
+  // The whole run's first frame that ends at or after `seconds`, and its
+  // first frame under `bound`.
+  const auto firstAtTime = [&](double seconds) {
+    size_t n = 0;
+    while (n < whole.frames.size() && Number(whole.frames[n], "time") < seconds) ++n;
+    return n;
+  };
+  const auto firstUnder = [&](int32_t bound) {
+    size_t n = 0;
+    while (n < whole.frames.size() && Number(whole.frames[n], "bound") < bound) ++n;
+    return n;
+  };
+  // A time that prints and reads back as exactly the same double.
+  const auto text = [](double seconds) {
+    std::ostringstream out;
+    out.precision(17);
+    out << seconds;
+    return out.str();
+  };
+  struct StartCase {
+    std::string name;
+    std::vector<std::string> options;
+    size_t first;  // the whole run's frame the recording starts with
+  };
+  std::vector<StartCase> cases;
+  for (const auto& [name, scene] : {std::pair{"the bump floor", 9}, {"the landscape", 12},
+                                    {"the 3D scene", 13}, {"the glass band", 16}}) {
+    const double inside = SceneStart(scene) + 0.8;
+    cases.push_back({std::string("inside ") + name, {"--start", text(inside)}, firstAtTime(inside)});
+  }
+  // Exactly at the end of the floor's last frame: the band's first is the first written.
+  const size_t bandStart = firstUnder(BoundOfScene(10));
+  ASSERT_LT(bandStart, whole.frames.size());
+  ASSERT_EQ(Number(whole.frames[bandStart - 1], "bound"), BoundOfScene(9));
+  cases.push_back({"at a scene change",
+                   {"--start", text(Number(whole.frames[bandStart - 1], "time") + 1e-9)},
+                   bandStart});
+  cases.push_back({"the landscape as a scene", {"--scene", "12"}, firstUnder(BoundOfScene(12))});
+
+  for (const StartCase& c : cases) {
+    ASSERT_LT(c.first, whole.frames.size()) << c.name;
+    const Recording part = Record(data, with(c.options));
+    ASSERT_FALSE(part.frames.empty()) << c.name << ": " << part.errors;
+    EXPECT_EQ(Number(part.frames.front(), "frame"), static_cast<double>(c.first)) << c.name;
+    ExpectPartOfWholeRun(whole, part, c.name);
+  }
+}
+
+TEST(ShowRecordStartTest, SecondsCountFromTheStartOfTheSceneAskedFor) {
+  const fs::path data = DataFolder(AudibleSong(ShortShowCues()));
+  const Recording whole = Record(data, {"--fps", "35", "--no-images", "--esc-at", "20"}, 0, "whole");
+  const Recording part = Record(data, {"--fps", "35", "--no-images", "--scene", "13", "--seconds", "1"});
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  ASSERT_EQ(part.status, 0) << part.errors;
+  ASSERT_GE(part.frames.size(), 2u);
+  const auto first = static_cast<size_t>(Number(part.frames.front(), "frame"));
+  ASSERT_GT(first, 0u);
+  EXPECT_EQ(Number(whole.frames[first], "bound"), BoundOfScene(13));
+  EXPECT_EQ(Number(whole.frames[first - 1], "bound"), BoundOfScene(12));
+  // Esc one second after the scene began (the end of the frame before its
+  // first) ends the show in the frame that covers that moment.
+  const double startedAt = Number(whole.frames[first - 1], "time");
+  const double last = Number(part.frames.back(), "time");
+  EXPECT_GE(last, startedAt + 1.0);
+  EXPECT_LT(last, startedAt + 1.0 + 1.0 / 35 + 1e-9);
+  EXPECT_GT(Number(part.frames.back(), "sceneIndex"), 1000) << "not ended by Esc";
+}
+
+}  // namespace start
