@@ -7,6 +7,7 @@
 #include "content/song_arrangement.h"
 #include "content/song_score.h"
 #include "kit/sync_cues.h"
+#include "show/scene_status.h"
 
 namespace content {
 namespace {
@@ -20,11 +21,12 @@ void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
     std::printf("%5d  %3d  %7.3f  %-13s  %9d", cue.order, cue.row, cue.seconds, SyncCommandName(cue.command),
                 static_cast<int>(cue.parameter));
     if (cue.command == static_cast<int32_t>(SyncCommand::NextScene)) {
+      // The scene as a viewer counts it, the number show --scene takes.
       const int bound = SceneStartedByNextScene(++scenes);
       if (bound > LastSceneBound)
         std::printf("  end of show");
       else
-        std::printf("  %d", bound);
+        std::printf("  %d", SceneOfBound(bound));
     }
     std::printf("\n");
   }

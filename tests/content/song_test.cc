@@ -281,14 +281,18 @@ TEST(SyncsCommand, PrintsTheCueSheetOfTheSong) {
   for (size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(printed.substr(start, end - start));
   ASSERT_EQ(lines.size(), content::SongCues().size() + 1);  // a heading, then one line per cue
-  int scenes = 0;
-  for (const std::string& line : lines) scenes += line.find("NextScene") != std::string::npos;
-  EXPECT_EQ(scenes, 18);
+  // Beside each scene command, the scene it starts as show --scene numbers
+  // them: 2 to 18 in order, then the end of the show.
+  std::vector<std::string> scenes;
+  for (const std::string& line : lines) {
+    if (line.find("NextScene") != std::string::npos) scenes.push_back(line.substr(line.rfind("  ") + 2));
+  }
+  ASSERT_EQ(scenes.size(), 18u);
+  for (int n = 2; n <= 18; ++n) EXPECT_EQ(scenes[n - 2], std::to_string(n));
+  EXPECT_EQ(scenes.back(), "end of show");
   EXPECT_EQ(lines[1], "    0    0    0.000  SetFade                0");
-  // The first scene command starts bound 2 at 5.76 s; the 15th starts bound 17.
+  // The first scene command starts scene 2 at 5.76 s.
   EXPECT_EQ(lines[5], "    0   48    5.760  NextScene              0  2");
-  EXPECT_NE(printed.find("NextScene              0  17\n"), std::string::npos);
-  EXPECT_EQ(printed.find("NextScene              0  16\n"), std::string::npos);
   EXPECT_NE(lines.back().find("NextScene"), std::string::npos);
   EXPECT_NE(lines.back().find("end of show"), std::string::npos);
 }
