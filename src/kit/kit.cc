@@ -79,11 +79,13 @@ struct Kit {
 
   bool initialised = false;
   ActiveOutput output = ActiveOutput::None;
+  ActiveOutput lastOutput = ActiveOutput::None;  // what the last KitClose closed
   PlayerFormat format;
   platform::InterruptHandler previousHandler;
   double rateBeforeInit = 0;
   double countsSinceChain = 0;
   std::unique_ptr<SdlAudioOutput> sdl;
+  std::unique_ptr<SdlAudioOutput> keptDevice;  // paused between two runs
 
   // Shared by the audio callback and the timer handler.
   std::mutex audio;
@@ -97,7 +99,8 @@ struct Kit {
   bool callbackSeen = false;
   int64_t heardPosition = 0;
 
-  // Virtual time.
+  // Virtual time: the recorder, or fast-forward on an SDL device.
+  bool fastForward = false;
   int64_t recorderTicks = 0;
   std::vector<uint8_t> tickMix;
   std::vector<int16_t> tickSamples;
@@ -153,14 +156,21 @@ void PlaySilentTick(Kit& kit) {
   }
 }
 
-// This tick's share of the mixing rate, the fraction carried from tick to tick.
-void MixRecorderTick(Kit& kit) {
+// Mixes this tick's share of the mixing rate into tickMix, the fraction
+// carried from tick to tick, and posts the sync rows it started.
+size_t MixTickShare(Kit& kit) {
+  const auto dueBy = [&kit](int64_t ticks) {
+    return ticks * kit.format.rate * MixingTimerDivisor / static_cast<int64_t>(platform::TimerInputHz);
+  };
   ++kit.recorderTicks;
-  const int64_t due = kit.recorderTicks * kit.format.rate * MixingTimerDivisor /
-                      static_cast<int64_t>(platform::TimerInputHz);
-  const size_t frames = static_cast<size_t>(due - kit.mixer.Position());
+  const size_t frames = static_cast<size_t>(dueBy(kit.recorderTicks) - dueBy(kit.recorderTicks - 1));
   kit.mixer.Mix(kit.tickMix.data(), frames);
   if (auto event = kit.mixer.TakeDue(kit.mixer.Position())) Post(*event);
+  return frames;
+}
+
+void MixRecorderTick(Kit& kit) {
+  const size_t frames = MixTickShare(kit);
   if (kit.format.eightBit) {
     for (size_t i = 0; i < frames; ++i)
       kit.tickSamples[i] = static_cast<int16_t>(static_cast<int8_t>(kit.tickMix[i]) * 256);
@@ -195,7 +205,12 @@ void KitTimerHandler() {
     switch (kit.output) {
       case ActiveOutput::Silent: PlaySilentTick(kit); break;
       case ActiveOutput::Recorder: MixRecorderTick(kit); break;
-      case ActiveOutput::SdlDevice: ReleaseHeardRows(kit); break;
+      case ActiveOutput::SdlDevice:
+        if (kit.fastForward)
+          MixTickShare(kit);
+        else
+          ReleaseHeardRows(kit);
+        break;
       case ActiveOutput::None: break;
     }
   }
@@ -236,7 +251,12 @@ void CloseKit(Kit& kit) {
     std::lock_guard lock(platform::InterruptLock());
     platform::SetVector(platform::TimerVector, kit.previousHandler);
     platform::SetTimerRate(kit.rateBeforeInit);
+    kit.lastOutput = kit.output;
     kit.output = ActiveOutput::None;
+  }
+  if (kit.sdl && kit.host.keepDevice) {
+    kit.sdl->Pause();
+    kit.keptDevice = std::move(kit.sdl);
   }
   kit.sdl.reset();
   kit.initialised = false;
@@ -280,7 +300,12 @@ void OpenOutput(Kit& kit) {
     const PlayerFormat format = FormatOf(kit, ActiveOutput::SdlDevice);
     const std::string name = device == DeviceChoice::SdlDevice ? kit.config.sdlDeviceName : std::string();
     std::string failure;
-    kit.sdl = SdlAudioOutput::Open(name, format.rate, format.channels, format.eightBit, FillAudio, &kit, failure);
+    if (kit.keptDevice && kit.keptDevice->Serves(name, format.rate, format.channels, format.eightBit)) {
+      kit.sdl = std::move(kit.keptDevice);
+    } else {
+      kit.keptDevice.reset();
+      kit.sdl = SdlAudioOutput::Open(name, format.rate, format.channels, format.eightBit, FillAudio, &kit, failure);
+    }
     if (kit.sdl)
       kit.output = ActiveOutput::SdlDevice;
     else if (device == DeviceChoice::SdlDevice)
@@ -303,6 +328,51 @@ void SetHostSettings(const HostSettings& settings) { TheKit().host = settings; }
 
 bool PacePresentsToDisplay() { return TheKit().config.paceToDisplay; }
 
+HostSettings SettingsOfThisRun() {
+  const Kit& kit = TheKit();
+  HostSettings settings = kit.host;
+  settings.showSetupScreen = false;
+  settings.device = kit.config.device;
+  settings.sdlDeviceName = kit.config.sdlDeviceName;
+  settings.mixingRate = kit.config.mixingRate;
+  settings.sixteenBit = kit.config.sixteenBit;
+  settings.stereo = kit.config.stereo;
+  // A run that fell back to silence (and said so) starts silent again.
+  if (kit.lastOutput == ActiveOutput::Silent) settings.device = DeviceChoice::Silent;
+  return settings;
+}
+
+void SetFastForward(bool on) {
+  Kit& kit = TheKit();
+  // The device is paused outside the audio lock: its callback takes that
+  // lock while SDL holds the device's own.
+  if (on && kit.sdl) kit.sdl->Pause();
+  {
+    std::lock_guard lock(kit.audio);
+    kit.fastForward = on;
+    if (kit.player) kit.player->SetQuiet(on);
+    kit.heardPosition = kit.mixer.Position();
+    kit.callbackSeen = false;
+  }
+  if (!on && kit.sdl && kit.initialised) kit.sdl->Resume();
+}
+
+void ReleaseKeptDevice() { TheKit().keptDevice.reset(); }
+
+void SetOutputPaused(bool paused) {
+  Kit& kit = TheKit();
+  if (!kit.sdl) return;
+  if (paused) {
+    kit.sdl->Pause();
+    return;
+  }
+  {
+    std::lock_guard lock(kit.audio);
+    kit.callbackSeen = false;  // the time since the last callback was not heard
+  }
+  if (!kit.fastForward) kit.sdl->Resume();
+}
+
 void ResetKit() {
   Kit& kit = TheKit();
   CloseKit(kit);
@@ -314,6 +384,7 @@ void ResetKit() {
   kit.mixer = StreamMixer{};
   kit.recorderTicks = 0;
   kit.heardPosition = 0;
+  kit.fastForward = false;
   PendingSync.Clear();
 }
 
@@ -365,7 +436,7 @@ void KitInit() {
   kit.recorderTicks = 0;
   kit.heardPosition = 0;
   kit.countsSinceChain = 0;
-  if (kit.output == kit::ActiveOutput::Recorder) {
+  if (kit.output == kit::ActiveOutput::Recorder || kit.output == kit::ActiveOutput::SdlDevice) {
     const size_t most = static_cast<size_t>(kit.format.rate / kit::MixingTimerRate) + 2;
     kit.tickMix.assign(most * kit.format.BytesPerFrame(), 0);
     kit.tickSamples.assign(most, 0);
@@ -378,7 +449,7 @@ void KitInit() {
     platform::SetTimerRate(kit.output == kit::ActiveOutput::Silent ? kit::SilentRateWithoutMusic : kit::MixingTimerRate);
     kit.initialised = true;
   }
-  if (kit.sdl) kit.sdl->Resume();
+  if (kit.sdl && !kit.fastForward) kit.sdl->Resume();
 }
 
 int KitLoadModule(const char* fileName, KitModule** module) {
@@ -397,6 +468,7 @@ void KitPlayModule(KitModule* module, int extraChannels) {
   if (kit.playing) kit::StopPlaying(kit);
   std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module->loaded, kit.format);
   if (!player) kit::Fatal(kit::FatalErrorPrefix, kit::ErrorUndefined);
+  if (kit.fastForward) player->SetQuiet(true);
   std::lock_guard lock(kit.audio);
   kit.player = std::move(player);
   kit.playing = module;

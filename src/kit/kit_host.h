@@ -37,12 +37,38 @@ struct HostSettings {
   // Asked while the setup screen waits for a key, after any signal: true
   // ends the screen as Esc does (the host has caught a stop signal).
   bool (*stopRequested)() = nullptr;
+  // Keeps the SDL device open (paused) from KitClose to the next KitInit in
+  // this process, which takes it again when it asks for the same device and
+  // format: a host that runs the show again and again need not wait for a
+  // device to close and open. ReleaseKeptDevice closes it.
+  bool keepDevice = false;
 };
 
 void SetHostSettings(const HostSettings& settings);
 
 // Whether the user asked the setup screen to pace presents to the display.
 bool PacePresentsToDisplay();
+
+// The settings that start the kit again as it runs now (the device, rate
+// and mode the setup screen chose), without the setup screen: a host that
+// runs the show once more in the same process passes them on.
+HostSettings SettingsOfThisRun();
+
+// Fast-forward, for a host that brings the show to a moment in virtual time
+// before it plays on in real time. While on, the SDL device is held paused
+// and each timer tick mixes its share of the mixing rate, as for a recorder,
+// into nothing, its sync rows due at once; the player renders at its
+// cheapest (nearest-neighbour samples at volume 0), which moves it through
+// the song exactly as at full quality. Off again, the device plays on from
+// the mix's position; the rest of the player tick then being rendered (at
+// most one, 2.5 / BPM s) is heard silent. Set before KitInit or at any time
+// on the show's thread; ResetKit turns it off.
+void SetFastForward(bool on);
+// Closes the device KitClose kept (HostSettings::keepDevice); ResetKit does not.
+void ReleaseKeptDevice();
+
+// Holds the SDL device where it is, or lets it play on.
+void SetOutputPaused(bool paused);
 
 // Everything back to the state before the first KitSetDefaults, the host
 // settings included (repeated runs in one process).

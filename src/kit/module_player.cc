@@ -120,6 +120,12 @@ std::unique_ptr<ModulePlayer> ModulePlayer::Start(LoadedModule& module, const Pl
 
 ModulePlayer::~ModulePlayer() { xmp_end_player(module_.Context()); }
 
+void ModulePlayer::SetQuiet(bool quiet) {
+  constexpr int FullVolume = 100;
+  xmp_set_player(module_.Context(), XMP_PLAYER_INTERP, quiet ? XMP_INTERP_NEAREST : XMP_INTERP_SPLINE);
+  xmp_set_player(module_.Context(), XMP_PLAYER_VOLUME, quiet ? 0 : FullVolume);
+}
+
 bool ModulePlayer::PlayTick(PlayedTick& tick) {
   if (xmp_play_frame(module_.Context()) != 0) return false;
   xmp_frame_info info;

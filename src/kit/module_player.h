@@ -77,6 +77,10 @@ class ModulePlayer {
 
   // Renders the next tick; false when the player has stopped.
   bool PlayTick(PlayedTick& tick);
+  // Quiet: later ticks are rendered at the least cost, silent, the song's
+  // and every voice's position moving on as at full quality; the first tick
+  // after leaving it ramps up from silence.
+  void SetQuiet(bool quiet);
   const PlayerFormat& Format() const { return format_; }
 
  private:

@@ -83,6 +83,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceNa
   output->device_ = device;
   output->bufferFrames_ = obtained.samples;
   output->deviceName_ = deviceName;
+  output->rate_ = rate;
+  output->channels_ = channels;
+  output->eightBit_ = eightBit;
   audio.Keep();
   return output;
 }
@@ -93,5 +96,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
+
+void SdlAudioOutput::Pause() { SDL_PauseAudioDevice(device_, 1); }
 
 }  // namespace kit

@@ -28,7 +28,12 @@ class SdlAudioOutput {
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
+  // Whether Open would have opened this device for these arguments.
+  bool Serves(const std::string& deviceName, int rate, int channels, bool eightBit) const {
+    return deviceName == deviceName_ && rate == rate_ && channels == channels_ && eightBit == eightBit_;
+  }
   void Resume();
+  void Pause();
   int BufferFrames() const { return bufferFrames_; }
   const std::string& DeviceName() const { return deviceName_; }
 
@@ -38,6 +43,9 @@ class SdlAudioOutput {
   SDL_AudioDeviceID device_ = 0;
   int bufferFrames_ = 0;
   std::string deviceName_;
+  int rate_ = 0;
+  int channels_ = 0;
+  bool eightBit_ = false;
 };
 
 }  // namespace kit
