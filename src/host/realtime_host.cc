@@ -12,18 +12,23 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/data_folder.h"
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
 #include "host/show_options.h"
+#include "host/seeking_clock.h"
 #include "host/show_window.h"
 #include "host/stop_signals.h"
 #include "host/viewed_palette.h"
+#include "host/window_log.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
 #include "show/entry.h"
+#include "show/scene_status.h"
+#include "show/sync_timer.h"
 
 namespace host {
 namespace {
@@ -99,10 +104,42 @@ class SdlVideo {
   std::string reason_;
 };
 
+// A seek the window's keys ask for, from where the show is now.
+std::optional<SeekTarget> SeekFor(SDL_Scancode key, double showSeconds, int32_t bound) {
+  constexpr double Step = 10.0;
+  const int scene = std::max(SceneOfBound(bound), 1);
+  switch (key) {
+    case SDL_SCANCODE_RIGHT: return SeekTarget::AtTime(showSeconds + Step);
+    case SDL_SCANCODE_LEFT: return SeekTarget::AtTime(std::max(showSeconds - Step, 0.0));
+    case SDL_SCANCODE_HOME: return SeekTarget::AtTime(0.0);
+    case SDL_SCANCODE_PAGEDOWN:
+      if (scene == SceneCount) return std::nullopt;
+      return SeekTarget::AtScene(scene + 1);
+    case SDL_SCANCODE_PAGEUP: return SeekTarget::AtScene(std::max(scene - 1, 1));
+    default: return std::nullopt;
+  }
+}
+
+bool IsSeekKey(SDL_Scancode key) {
+  return key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_HOME ||
+         key == SDL_SCANCODE_PAGEDOWN || key == SDL_SCANCODE_PAGEUP;
+}
+
+// When a key event happened, on the steady clock (SDL stamps events in
+// milliseconds since its start).
+Clock::time_point PressedAt(const SDL_KeyboardEvent& key) {
+  const auto age = std::chrono::milliseconds(SDL_GetTicks() - key.timestamp);
+  return Clock::now() - age;
+}
+
 // Everything the host does at the show's time points, on the main thread:
 // it opens the window when the show leaves text mode and closes it when the
 // show returns to it, and once per display refresh it shows the scan-out
-// with the DAC as it is then and passes the window's events on.
+// with the DAC as it is then and passes the window's events on. The keys
+// that seek and pause are the host's. A seek ahead fast-forwards the run
+// there; a seek back lets the run go (it ends at once, in virtual time) and
+// asks for a new one that fast-forwards from the start to the target. A
+// pause stops the clock and the sound and sleeps until an event comes.
 class WindowHost {
  public:
   explicit WindowHost(const ShowOptions& options)
@@ -112,9 +149,18 @@ class WindowHost {
         nextRefresh_(Clock::now()) {}
 
   bool WindowFailed() const { return failed_; }
+  void SetClock(SeekingClock* clock) { clock_ = clock; }
+  WindowLog& Log() { return log_; }
+  void BeginRun() { ++run_; }
 
   void Pump() {
-    if (StopSignals::Caught() != 0) PressEsc();
+    // A stop signal ends the show as Esc does, paused or not.
+    while (clock_->Paused() && !seek_ && StopSignals::Caught() == 0) WaitWhilePaused();
+    if (StopSignals::Caught() != 0) {
+      GoOn();
+      PressEsc();
+    }
+    if (seek_ || clock_->FastForwarding()) return;
     if (pace_) std::this_thread::sleep_until(nextRefresh_);
     const Clock::time_point now = Clock::now();
     if (now < nextRefresh_) return;
@@ -124,6 +170,15 @@ class WindowHost {
     Refresh();
   }
 
+  // A fast-forward arrived: its frame at once.
+  void Arrived() {
+    nextRefresh_ = Clock::now() + period_;
+    Refresh();
+  }
+
+  // The seek asked for in the run that just ended, if any.
+  std::optional<SeekTarget> TakeSeek() { return std::exchange(seek_, std::nullopt); }
+
  private:
   void Refresh() {
     platform::ScanOut(pixels_.get(), frame_);
@@ -132,8 +187,17 @@ class WindowHost {
     if (window_ && textMode) window_.reset();
     if (!window_) return;
     HandleEvents();
+    // A seek was asked for: this frame is no longer the one to show.
+    if (seek_ || clock_->FastForwarding()) return;
+    Show();
+  }
+
+  void Show() {
     window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
     window_->Present();
+    log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(),
+                CurrentScene.bound.load(), frame_.mode, frame_.width, frame_.height,
+                pixels_.get()});
   }
 
   void OpenWindow() {
@@ -158,31 +222,45 @@ class WindowHost {
     platform::PressKey(EscBreak);
   }
 
+  // Paused: the picture stays and the thread sleeps until an event comes.
+  void WaitWhilePaused() {
+    constexpr int WakeMilliseconds = 500;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, WakeMilliseconds) == 0) return;
+    do {
+      HandleEvent(event);
+    } while (clock_->Paused() && SDL_PollEvent(&event) != 0);
+  }
+
   void HandleEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT:
-          PressEsc();
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          HandleKey(event.key);
-          break;
-        case SDL_MOUSEMOTION:
-          window_->TrackMouse(event.motion.x, event.motion.y);
-          break;
-        case SDL_WINDOWEVENT:
-          window_->Redraw();
-          break;
-        default:
-          break;
-      }
+    while (!seek_ && !clock_->FastForwarding() && SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        GoOn();
+        PressEsc();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        HandleKey(event.key);
+        break;
+      case SDL_MOUSEMOTION:
+        if (window_) window_->TrackMouse(event.motion.x, event.motion.y);
+        break;
+      case SDL_WINDOWEVENT:
+        if (window_) window_->Redraw();
+        break;
+      default:
+        break;
     }
   }
 
-  // F11, Alt+Enter and F12 belong to the host; every other key reaches the
-  // show as set 1 codes on port 60h, repeats included, as a held key would.
+  // F11, Alt+Enter, F12, Space and the seek keys belong to the host; every
+  // other key reaches the show as set 1 codes on port 60h, repeats included,
+  // as a held key would.
   void HandleKey(const SDL_KeyboardEvent& key) {
     const bool pressed = key.type == SDL_KEYDOWN;
     const SDL_Scancode scancode = key.keysym.scancode;
@@ -195,7 +273,55 @@ class WindowHost {
       if (pressed && key.repeat == 0) TakeScreenshot();
       return;
     }
+    if (scancode == SDL_SCANCODE_SPACE) {
+      if (pressed && key.repeat == 0) TogglePause(PressedAt(key));
+      return;
+    }
+    if (IsSeekKey(scancode)) {
+      if (pressed) Seek(scancode, PressedAt(key));
+      return;
+    }
+    // Esc ends a paused show as at once as a running one.
+    if (pressed && scancode == SDL_SCANCODE_ESCAPE) GoOn();
     PressPcKey(PcKeyFor(scancode), !pressed);
+  }
+
+  void TogglePause(Clock::time_point pressed) {
+    log_.Key("Space", pressed);
+    if (clock_->Paused()) {
+      GoOn();
+      return;
+    }
+    clock_->Pause();
+    window_->ShowPaused(true);
+  }
+
+  void GoOn() {
+    if (!clock_->Paused()) return;
+    clock_->Resume();
+    if (window_) window_->ShowPaused(false);
+    nextRefresh_ = Clock::now();
+  }
+
+  void Seek(SDL_Scancode key, Clock::time_point pressed) {
+    std::optional<SeekTarget> target =
+        SeekFor(key, clock_->ShowSeconds(), CurrentScene.bound.load());
+    if (!target) return;
+    log_.Key(SDL_GetScancodeName(key), pressed);
+    if (clock_->Paused() && window_) window_->ShowPaused(false);
+    if (IsAhead(*target)) {
+      clock_->FastForward(*target);
+      return;
+    }
+    seek_ = target;
+    clock_->LetGo();
+    PressEsc();
+  }
+
+  // Later in this run: it can go on there, with no new run from the start.
+  bool IsAhead(const SeekTarget& target) const {
+    if (target.scene) return BoundOfScene(*target.scene) > CurrentScene.bound.load();
+    return target.time > clock_->ShowSeconds();
   }
 
   // Into the user's pictures, where a clean build does not take them.
@@ -222,11 +348,21 @@ class WindowHost {
   std::unique_ptr<uint8_t[]> pixels_;
   platform::ScanOutFrame frame_;
   std::unique_ptr<ShowWindow> window_;
+  SeekingClock* clock_ = nullptr;
+  WindowLog log_;
+  int run_ = 0;
+  std::optional<SeekTarget> seek_;
   bool failed_ = false;
   bool pace_ = false;
   Clock::duration period_ = std::chrono::microseconds(16667);
   Clock::time_point nextRefresh_;
 };
+
+std::optional<SeekTarget> StartOf(const ShowOptions& options) {
+  if (options.scene) return SeekTarget::AtScene(*options.scene);
+  if (options.start) return SeekTarget::AtTime(*options.start);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -245,6 +381,11 @@ int RunShowInWindow(int argc, char** argv) {
       return command_line::UsageStatus;
     case command_line::Outcome::Run:
       break;
+  }
+  WindowHost host(options);
+  if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
+    return 1;
   }
   SdlVideo video;
   if (!video.Started()) {
@@ -266,22 +407,43 @@ int RunShowInWindow(int argc, char** argv) {
                  entered.message().c_str());
     return 1;
   }
-  platform::ResetMachine();
-  kit::HostSettings kitSettings;
-  kitSettings.stopRequested = [] { return StopSignals::Caught() != 0; };
-  kit::SetHostSettings(kitSettings);
-  WindowHost host(options);
-  platform::RealTimeClock clock;
-  clock.SetPump([&host] { host.Pump(); });
-  platform::SetClock(&clock);
-  clock.Start();
+  SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
+  host.SetClock(&clock);
   std::vector<char*> showArgv{argv[0]};
   for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());
   showArgv.push_back(nullptr);
-  const int status = ShowMain(static_cast<int>(showArgv.size()) - 1, showArgv.data());
-  clock.Stop();
-  platform::SetClock(nullptr);
-  return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;
+
+  // Every seek runs the show again from its start, with the kit as the
+  // first run's setup screen chose it, on the same audio device.
+  kit::HostSettings firstRun;
+  firstRun.keepDevice = true;
+  firstRun.stopRequested = [] { return StopSignals::Caught() != 0; };
+  kit::SetHostSettings(firstRun);
+  std::optional<SeekTarget> target = StartOf(options);
+  std::optional<kit::HostSettings> rerun;
+  for (;;) {
+    platform::ResetMachine();
+    if (rerun) {
+      kit::ResetKit();
+      kit::SetHostSettings(*rerun);
+    }
+    host.BeginRun();
+    clock.BeginRun(target);
+    platform::SetClock(&clock);
+    const int status = ShowMain(static_cast<int>(showArgv.size()) - 1, showArgv.data());
+    clock.EndRun();
+    platform::SetClock(nullptr);
+    const std::optional<SeekTarget> seek = host.TakeSeek();
+    if (status != 0 || !seek || StopSignals::Caught() != 0) {
+      kit::ReleaseKeptDevice();
+      if (status == 0 && !clock.Arrived() && StopSignals::Caught() == 0) {
+        std::fprintf(stderr, "show: the show ends before the moment asked for\n");
+      }
+      return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;
+    }
+    target = seek;
+    rerun = kit::SettingsOfThisRun();
+  }
 }
 
 }  // namespace host

@@ -18,6 +18,9 @@ struct SeekTarget {
   static SeekTarget AtTime(double seconds) { return {seconds, std::nullopt}; }
   static SeekTarget AtScene(int scene) { return {0.0, scene}; }
 
+  // The very start: the first scene begins with the show's first frame.
+  bool FromTheStart() const { return scene ? *scene <= 1 : time <= 0.0; }
+
   // Whether an output frame that ended at `frameEnd` under `bound` is at or
   // past the target. A scene the music skips starts with the next one shown.
   bool Reached(double frameEnd, int32_t bound) const {

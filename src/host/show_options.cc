@@ -6,7 +6,7 @@ namespace host {
 
 const char* const ShowUsage =
     "usage: show [--start TIME | --scene N] [--scaling sharp|nearest] [--pace | --no-pace] "
-    "[--fullscreen] [--window WxH] [-vga]";
+    "[--fullscreen] [--window WxH] [--frame-log FILE] [-vga]";
 
 namespace {
 
@@ -67,6 +67,12 @@ const Option Options[] = {
        o.window = size;
        return true;
      }},
+    {"--frame-log", "FILE", "log each presented frame and each host key as a JSON line",
+     "a file name",
+     [](std::string_view v, ShowOptions& o) {
+       o.frameLog = v;
+       return !v.empty();
+     }},
 };
 
 constexpr command_line::Grammar<ShowOptions> Grammar{Options, "--"};
@@ -92,8 +98,8 @@ std::string ShowHelp() {
          "  Space                   pause and go on\n"
          "  F11 or Alt+Enter        fullscreen on and off\n"
          "  F12                     a screenshot beside the data files\n"
-         "\nexit status: 0 done, 1 a data file or the display cannot be used, 2 a bad command\n"
-         "line, 255 a fatal error of the sound kit\n";
+         "\nexit status: 0 done, 1 a data file cannot be used, 2 a bad command line, 3 no\n"
+         "display or no window, 255 a fatal error of the sound kit\n";
 }
 
 Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions& options,

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int FallbackRefreshRate = 60;
 constexpr char WindowTitle[] = "Tideglass";
+constexpr char PausedWindowTitle[] = "Tideglass (paused)";
 constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
 
 // A graphics card shows itself as a DRM device; without one every OpenGL is
@@ -78,10 +79,9 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(const WindowSettings& settings, std
   } else if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     size = DefaultWindowSize(desktop.w, desktop.h);
   }
-  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   WindowHandle window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       size.width, size.height, flags));
+                                       size.width, size.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -95,6 +95,8 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(const WindowSettings& settings, std
   }
   std::unique_ptr<ShowWindow> result(
       new ShowWindow(settings.scaling, std::move(window), std::move(renderer)));
+  // Fullscreen as F11 makes it, with a window manager or without.
+  if (settings.fullscreen) result->ToggleFullscreen();
   return result;
 }
 
@@ -174,6 +176,10 @@ void ShowWindow::Present() {
   SDL_RenderPresent(renderer);
   drawn_ = true;
   presentedOutput_ = output;
+}
+
+void ShowWindow::ShowPaused(bool paused) {
+  SDL_SetWindowTitle(window_.get(), paused ? PausedWindowTitle : WindowTitle);
 }
 
 void ShowWindow::ToggleFullscreen() {

@@ -53,6 +53,8 @@ class ShowWindow {
   // no window manager would do it, the window itself becomes borderless and
   // as large as the display.
   void ToggleFullscreen();
+  // The title says whether the show is paused.
+  void ShowPaused(bool paused);
   // Hides the mouse cursor while it is over the picture (window coordinates).
   void TrackMouse(int x, int y);
   // The refresh rate of the display the window is on; 60 when unknown.

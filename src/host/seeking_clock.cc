@@ -1,0 +1,119 @@
+#include "host/seeking_clock.h"
+
+#include "kit/kit_host.h"
+#include "platform/machine.h"
+
+namespace host {
+
+SeekingClock::SeekingClock(std::function<void()> pump, std::function<void()> arrived)
+    : arrivedCallback_(std::move(arrived)) {
+  real_.SetPump(std::move(pump));
+}
+
+SeekingClock::~SeekingClock() { real_.Stop(); }
+
+void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
+  target_ = target;
+  if (target_ && target_->FromTheStart()) target_.reset();
+  arrived_ = !target_;
+  paused_ = false;
+  realFrom_ = 0.0;
+  realSince_ = Steady::now();
+  virtual_.reset();
+  if (target_) {
+    StartVirtual();
+  } else {
+    GoOnInRealTime(0.0);
+  }
+}
+
+void SeekingClock::EndRun() {
+  real_.Stop();
+  virtual_.reset();
+}
+
+void SeekingClock::FastForward(const SeekTarget& target) {
+  target_ = target;
+  if (virtual_) return;
+  arrived_ = false;
+  paused_ = false;
+  StartVirtual();
+}
+
+void SeekingClock::LetGo() {
+  target_.reset();
+  if (!virtual_) StartVirtual();
+}
+
+void SeekingClock::StartVirtual() {
+  virtualFrom_ = ShowSeconds();
+  real_.Stop();
+  kit::SetFastForward(true);
+  virtual_ = std::make_unique<platform::VirtualClock>(FastForwardFramesPerSecond);
+}
+
+void SeekingClock::GoOnInRealTime(double showSeconds) {
+  realFrom_ = showSeconds;
+  realSince_ = Steady::now();
+  virtual_.reset();
+  kit::SetFastForward(false);
+  real_.Start();
+}
+
+void SeekingClock::Pause() {
+  if (paused_ || virtual_) return;
+  realFrom_ = ShowSeconds();
+  paused_ = true;
+  real_.Stop();
+  kit::SetOutputPaused(true);
+}
+
+void SeekingClock::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  realSince_ = Steady::now();
+  kit::SetOutputPaused(false);
+  real_.Start();
+}
+
+double SeekingClock::ShowSeconds() const {
+  if (virtual_) return virtualFrom_ + virtual_->Seconds();
+  if (paused_) return realFrom_;
+  return realFrom_ + std::chrono::duration<double>(Steady::now() - realSince_).count();
+}
+
+void SeekingClock::CheckArrival() {
+  const double now = ShowSeconds();
+  if (!target_ || !target_->Reached(now, CurrentScene.bound.load())) return;
+  const double arrivedAt = now;
+  target_.reset();
+  arrived_ = true;
+  GoOnInRealTime(arrivedAt);
+  if (arrivedCallback_) arrivedCallback_();
+}
+
+void SeekingClock::FrameCompleted() {
+  if (!virtual_) {
+    real_.FrameCompleted();
+    return;
+  }
+  virtual_->FrameCompleted();
+  CheckArrival();
+}
+
+void SeekingClock::WaitTurn() {
+  if (!virtual_) {
+    real_.WaitTurn();
+    return;
+  }
+  virtual_->WaitTurn();
+  CheckArrival();
+}
+
+bool SeekingClock::ReadRetrace() { return virtual_ ? virtual_->ReadRetrace() : real_.ReadRetrace(); }
+
+void SeekingClock::TimerRateChanged() {
+  if (!virtual_) real_.TimerRateChanged();
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// The real-time show's clock. A run plays in real time, or first brings the
+// show to a moment in virtual time, with no output and the music mixed
+// unheard (the kit's fast-forward), and plays on in real time from there; a
+// run playing in real time can fast-forward again to a later moment. A run
+// can be let go: it then ends in virtual time, as fast as the show can end
+// it. The show's time counts from the start of the run: virtual time while
+// fast-forwarding, real time while playing (pauses left out).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "host/seek_target.h"
+#include "platform/clock.h"
+#include "platform/real_time_clock.h"
+#include "platform/virtual_clock.h"
+
+namespace host {
+
+// The fast-forward's frames per second. The frames carried forward are
+// those of a slow machine; few of them keep the way to the end of the show
+// short (see the seek latency in the notes of the window host).
+constexpr int32_t FastForwardFramesPerSecond = 5;
+
+class SeekingClock final : public platform::Clock {
+ public:
+  // `pump` runs at every real-time point; `arrived` once when a fast-forward
+  // reaches its target, on the show's thread, just before real time goes on.
+  SeekingClock(std::function<void()> pump, std::function<void()> arrived);
+  ~SeekingClock() override;
+
+  // At the start of a run, before the show's first time point: real time
+  // from the start, or virtual time up to `target`.
+  void BeginRun(const std::optional<SeekTarget>& target);
+  // Stops the timer thread at the end of a run.
+  void EndRun();
+  // From where the run is now to a later `target`, then real time again.
+  void FastForward(const SeekTarget& target);
+  // From now on this run goes in virtual time with no output, for good.
+  void LetGo();
+
+  // Real time stops (no ticks, no sound) and goes on.
+  void Pause();
+  void Resume();
+  bool Paused() const { return paused_; }
+
+  bool FastForwarding() const { return virtual_ != nullptr; }
+  // Whether this run has reached its target (a run from the start always has).
+  bool Arrived() const { return arrived_; }
+  // Seconds of the show since the start of the run.
+  double ShowSeconds() const;
+
+  void FrameCompleted() override;
+  void WaitTurn() override;
+  bool ReadRetrace() override;
+  void TimerRateChanged() override;
+
+ private:
+  using Steady = std::chrono::steady_clock;
+
+  void StartVirtual();
+  void CheckArrival();
+  void GoOnInRealTime(double showSeconds);
+
+  std::function<void()> arrivedCallback_;
+  platform::RealTimeClock real_;
+  std::unique_ptr<platform::VirtualClock> virtual_;
+  std::optional<SeekTarget> target_;
+  double virtualFrom_ = 0.0;  // the show's time when the virtual clock started
+  bool arrived_ = false;
+  bool paused_ = false;
+  double realFrom_ = 0.0;  // the show's time when real time last went on
+  Steady::time_point realSince_;
+};
+
+}  // namespace host
