@@ -22,9 +22,11 @@ Palette PlanktonPalette() {
 }
 
 // Cells with domed bodies and a darker nucleus; the height follows the dome.
+// The scene reads the map transposed, its columns down the screen's tall
+// rows: 12 cells along them for 10 across keeps the cells round there.
 uint8_t Plankton(int x, int y) {
   const float u = x / 256.0f, v = y / 256.0f;
-  const CellDistance cell = TileCells(u, v, 10, 91);
+  const CellDistance cell = TileCells(u, v, 12, 10, 91);
   const float membrane = Smoothstep(0.0f, 0.16f, cell.second - cell.nearest);
   const float nucleus = std::exp(-std::pow(cell.nearest / 0.16f, 2.0f));
   const float dome = Clamp01(membrane * (1 - 0.6f * cell.nearest) - 0.35f * nucleus +

@@ -61,14 +61,18 @@ float TileFbm(float u, float v, int period, int octaves, float gain, uint32_t se
 }
 
 CellDistance TileCells(float u, float v, int cells, uint32_t seed) {
-  const float x = u * cells, y = v * cells;
+  return TileCells(u, v, cells, cells, seed);
+}
+
+CellDistance TileCells(float u, float v, int cellsAcross, int cellsDown, uint32_t seed) {
+  const float x = u * cellsAcross, y = v * cellsDown;
   const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
   CellDistance best{1e9f, 1e9f, 0};
   for (int oy = -1; oy <= 1; ++oy) {
     for (int ox = -1; ox <= 1; ++ox) {
       const int gx = cx + ox, gy = cy + oy;
-      const uint32_t px = static_cast<uint32_t>(((gx % cells) + cells) % cells);
-      const uint32_t py = static_cast<uint32_t>(((gy % cells) + cells) % cells);
+      const uint32_t px = static_cast<uint32_t>(((gx % cellsAcross) + cellsAcross) % cellsAcross);
+      const uint32_t py = static_cast<uint32_t>(((gy % cellsDown) + cellsDown) % cellsDown);
       const uint32_t h = Hash(px, py, seed);
       const float jx = gx + 0.15f + 0.7f * ((h & 0xFFFF) / 65536.0f);
       const float jy = gy + 0.15f + 0.7f * ((h >> 16) / 65536.0f);

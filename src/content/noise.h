@@ -36,5 +36,9 @@ struct CellDistance {
   uint32_t id;  // a hash of the nearest point's cell, the same on every tile
 };
 CellDistance TileCells(float u, float v, int cells, uint32_t seed);
+// The same with `cellsAcross` points along u and `cellsDown` along v: cells
+// that are round where a unit of u shows cellsAcross / cellsDown times as
+// long as a unit of v.
+CellDistance TileCells(float u, float v, int cellsAcross, int cellsDown, uint32_t seed);
 
 }  // namespace content
