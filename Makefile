@@ -1,9 +1,13 @@
 # make run:  installs what is missing, builds, makes the content, plays the show.
 # make test: installs what is missing, builds, runs every test, then again
-#            under AddressSanitizer and UndefinedBehaviorSanitizer.
+#            under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+#            effects' and fills' tests with the plain vector routines, and
+#            the show's side built for 64-bit ARM under qemu-user.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PLAIN_BUILD ?= build-plain
+AARCH64_BUILD ?= build-aarch64
 # Warnings stop the build (CI relies on it); WERROR=OFF lets a newer compiler
 # with new warnings build anyway. Every target uses the same setting, so switching
 # between `make run` and `make test` rebuilds nothing.
@@ -13,7 +17,7 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: deps build content run video test test-release test-sanitize bench clean install uninstall
+.PHONY: deps build content run video test test-release test-sanitize test-plain test-aarch64 bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -41,7 +45,7 @@ run: content
 video: content
 	@cd $(BUILD) && $(RENDER_VIDEO)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-plain test-aarch64
 
 test-release: build
 	cd $(BUILD) && ./apps/show-data build --out .
@@ -52,6 +56,19 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ./apps/show-data build --out .
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
+
+# The plain versions of the SSE2 routines, on this machine: the effects' and
+# the fills' tests (the reference frames, the random triangles) against them.
+test-plain: deps
+	cmake -S . -B $(PLAIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_PLAIN_VECTORS=ON -DSHOW_HOSTS=OFF -DSHOW_WERROR=$(WERROR)
+	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target effects_tests raster_tests
+	ctest --test-dir $(PLAIN_BUILD) -j $(JOBS) -L '^(effects|raster)$$' --output-on-failure
+
+# The show's side built for 64-bit ARM, its tests run under qemu-user.
+test-aarch64: deps
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DSHOW_HOSTS=OFF -DSHOW_WERROR=$(WERROR)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) --output-on-failure
 
 # Every benchmark program (in the build folder, by the data files), then the
 # whole-show, per-frame and window figures against the reference program.
@@ -71,4 +88,4 @@ uninstall:
 	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PLAIN_BUILD) $(AARCH64_BUILD)

@@ -51,8 +51,7 @@ function(show_tests folder)
   set(target ${folder}_tests)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PRIVATE ${ARGN} test_support show_warnings
-                        GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARGN} show_warnings GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SHOW_BUILD_DIR=${PROJECT_BINARY_DIR}" TIMEOUT ${SHOW_TEST_TIMEOUT})
+    PROPERTIES ENVIRONMENT "SHOW_BUILD_DIR=${PROJECT_BINARY_DIR}" TIMEOUT ${SHOW_TEST_TIMEOUT} LABELS ${folder})
 endfunction()

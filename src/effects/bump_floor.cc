@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include <emmintrin.h>
-
+#include "common/vector_code.h"
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
+
+#if SHOW_SSE2
+#include <emmintrin.h>
+#endif
 
 uint8_t PrevLight = 0;
 
@@ -51,9 +54,11 @@ void SlideLightMap(const uint8_t* lightMap, int32_t t) {
 
 // The map cell (v >> 16 & 255) << 8 | (u >> 16 & 255) of every pixel of a
 // row, in the walk's order: cells[k] belongs to screen column
-// ScreenWidth - 1 - k. Eight steps at a time in SSE2 lanes: an arithmetic
-// shift by 16 keeps each coordinate's upper half exact through the signed
-// pack to 16 bits, whose low byte is the map index.
+// ScreenWidth - 1 - k.
+#if SHOW_SSE2
+// Eight steps at a time in SSE2 lanes: an arithmetic shift by 16 keeps each
+// coordinate's upper half exact through the signed pack to 16 bits, whose
+// low byte is the map index.
 void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
   static_assert(ScreenWidth % 8 == 0);
   const __m128i step4u = _mm_set1_epi32(static_cast<int32_t>(start.du * 4));
@@ -81,6 +86,14 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
     v1 = _mm_add_epi32(v1, step8v);
   }
 }
+#else
+void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
+  uint32_t u = start.u, v = start.v;
+  for (int32_t k = 0; k < ScreenWidth; ++k, u += start.du, v += start.dv) {
+    cells[k] = static_cast<uint16_t>((v >> 16 & 255) << 8 | (u >> 16 & 255));
+  }
+}
+#endif
 
 // Shades a row of the floor from the map cells of its pixels in the walk's
 // order (right to left); returns the light of the row's last pixel. Eight

@@ -1,12 +1,16 @@
 #include "effects/bump_painter.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include <emmintrin.h>
-
+#include "common/vector_code.h"
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
 #include "engine3d/sine_tables.h"
+
+#if SHOW_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -58,6 +62,7 @@ void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, in
   for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
 }
 
+#if SHOW_SSE2
 __m128i Load16Bytes(const uint8_t* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
@@ -76,6 +81,10 @@ void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_unpacklo_epi8(columns, rows));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 8), _mm_unpackhi_epi8(columns, rows));
 }
+#else
+// The cell row * 256 + column of a 256 by 256 table.
+uint16_t CellAt(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row << 8 | column); }
+#endif
 
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
@@ -83,19 +92,28 @@ void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
 void SpotPairShadeIndices(const uint8_t* sample1, const uint16_t* inside1,
                           const uint8_t* sample2, const uint16_t* inside2,
                           const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
+#if SHOW_SSE2
   for (int32_t i = 0; i < count; i += 16) {
     const __m128i light =
         _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Masks(inside1 + i)),
                       _mm_and_si128(Load16Bytes(sample2 + i), Load16Masks(inside2 + i)));
     Store16Cells(Load16Bytes(colours + i), light, shadeIndex + i);
   }
+#else
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t light = (inside1[i] != 0 ? sample1[i] : 0) + (inside2[i] != 0 ? sample2[i] : 0);
+    shadeIndex[i] = CellAt(colours[i], static_cast<uint8_t>(std::min(light, 255)));
+  }
+#endif
 }
 
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // level of pixel i being the mean, rounded down, of lights[i] and
-// lights[i + 1]: the rounded-up byte average less the bit it rounded up.
+// lights[i + 1]: in SSE2, the rounded-up byte average less the bit it
+// rounded up.
 void MeanLightShadeIndices(const uint8_t* lights, const uint8_t* colours, uint16_t* shadeIndex,
                            int32_t count) {
+#if SHOW_SSE2
   const __m128i one = _mm_set1_epi8(1);
   for (int32_t i = 0; i < count; i += 16) {
     const __m128i before = Load16Bytes(lights + i), own = Load16Bytes(lights + i + 1);
@@ -103,15 +121,22 @@ void MeanLightShadeIndices(const uint8_t* lights, const uint8_t* colours, uint16
     const __m128i level = _mm_sub_epi8(_mm_avg_epu8(before, own), roundedUp);
     Store16Cells(Load16Bytes(colours + i), level, shadeIndex + i);
   }
+#else
+  for (int32_t i = 0; i < count; ++i) {
+    shadeIndex[i] = CellAt(colours[i], static_cast<uint8_t>((lights[i] + lights[i + 1]) >> 1));
+  }
+#endif
 }
 
 // Where each pixel of a back buffer row of heights samples the light map and
 // the texture: the light map at row `lightRow` and column `lightColumn` plus
 // one per pixel, the texture at `colourRow` and `colourColumn` less one per
 // pixel, both pushed by the slope. The maps wrap at 256, so all is bytes.
+// At column 319 the right neighbour is the first pixel of the next row.
 void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t lightRow,
                        uint8_t lightColumn, uint8_t colourRow, uint8_t colourColumn,
                        uint16_t* lightCells, uint16_t* colourCells) {
+#if SHOW_SSE2
   const __m128i steps = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i sixteen = _mm_set1_epi8(16);
   const __m128i lightRows = _mm_set1_epi8(static_cast<char>(lightRow));
@@ -119,7 +144,6 @@ void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t ligh
   __m128i lightColumns = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(lightColumn)), steps);
   __m128i colourColumns = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(colourColumn)), steps);
   for (int32_t j = 0; j < ScreenWidth; j += 16) {
-    // At column 319 the right neighbour is the first pixel of the next row.
     const __m128i height = Load16Bytes(row + j);
     const __m128i dx = _mm_sub_epi8(Load16Bytes(row + j + 1), height);
     const __m128i dy = _mm_sub_epi8(Load16Bytes(rowBelow + j), height);
@@ -128,8 +152,17 @@ void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t ligh
     lightColumns = _mm_add_epi8(lightColumns, sixteen);
     colourColumns = _mm_sub_epi8(colourColumns, sixteen);
   }
+#else
+  for (int32_t j = 0; j < ScreenWidth; ++j) {
+    const int32_t dx = row[j + 1] - row[j];
+    const int32_t dy = rowBelow[j] - row[j];
+    lightCells[j] = CellAt(static_cast<uint8_t>(lightRow - dy), static_cast<uint8_t>(lightColumn + j - dx));
+    colourCells[j] = CellAt(static_cast<uint8_t>(colourRow + dy), static_cast<uint8_t>(colourColumn - j + dx));
+  }
+#endif
 }
 
+#if SHOW_SSE2
 // The interference height field is made in tiles of 16 screen columns by 8
 // screen rows: 8 map bytes along each of 16 map rows, turned with SSE2
 // unpacks into 8 screen rows of 16 bytes.
@@ -178,16 +211,17 @@ void StoreTransposedTile(const __m128i (&columns)[TileWidth], int32_t top, int32
     }
   }
 }
+#endif
 
 }  // namespace
 
-// Screen columns run along the maps' rows: the maps are read transposed, in
-// tiles of 16 columns by 8 rows.
+// Screen columns run along the maps' rows: the maps are read transposed.
 void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint8_t* mapB) const {
   const int32_t aRowShift = t >> 2;
   const int32_t aColumnShift = Neg32(t) >> 4;
   const int32_t bRowShift = t >> 4;
   const int32_t bColumnShift = Neg32(t) >> 2;
+#if SHOW_SSE2
   for (int32_t r = 0; r < ScreenHeight; r += TileHeight) {
     const int32_t aStart = (r + aRowShift) & MapMask;
     const int32_t bStart = (r + bRowShift) & MapMask;
@@ -201,6 +235,16 @@ void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint
       StoreTransposedTile(columns, r, j);
     }
   }
+#else
+  for (int32_t y = 0; y < ScreenHeight; ++y) {
+    const int32_t aColumn = (y + aRowShift) & MapMask;
+    const int32_t bColumn = (y + bRowShift) & MapMask;
+    for (int32_t x = 0; x < ScreenWidth; ++x) {
+      RowTable[y][x] = mapA[(((x + aColumnShift) & MapMask) << 8) + aColumn] |
+                       mapB[(((x + bColumnShift) & MapMask) << 8) + bColumn];
+    }
+  }
+#endif
 }
 
 void BumpPainter::PrepareHeightMaps(const uint8_t* texture, uint8_t* mapA, uint8_t* mapB) const {
