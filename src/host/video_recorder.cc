@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/viewed_palette.h"
+
 namespace host {
 namespace {
 
@@ -138,7 +140,7 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
   }
   Slot& slot = slots_[slotNumber];
   uint32_t colours[256];
-  PackDacPalette(slot.frame.palette.data(), colours);
+  PackDacPalette(ViewedPalette(slot.frame), colours);
   scaler_.Configure(slot.frame.width, slot.frame.height, settings_.width, settings_.height,
                     scaling_);
   ptrdiff_t pitch = 0;

@@ -2,7 +2,8 @@
 // screen at time k / fps (the scan-out at the last output frame that ended
 // by then; black before the first), on one canvas whatever the mode, and
 // the sound is the mix the kit hands over in step with virtual time, so
-// picture and sound agree by construction. The file holds the frames that
+// picture and sound agree by construction. As in the window, a picture in
+// the colours a mode set loaded is black (viewed_palette.h). The file holds the frames that
 // start before the show ends.
 //
 // On the show's thread, at the end of every output frame, the scan-out is

@@ -3,7 +3,7 @@
 // timer's next tick. On the PC that lasted less than a tick while the
 // monitor was re-syncing to the new mode anyway; in a 60 Hz window it would
 // be a whole frame of garish colours in the middle of a black fade. So what
-// is meant for viewing (the window) shows black from a mode change until the
+// is meant for viewing (the window, the video) shows black from a mode change until the
 // first palette write after it. The recorder's frame dump keeps what the
 // card holds.
 #pragma once

@@ -1,15 +1,24 @@
-// What the window shows around a mode change, with the virtual PC in virtual
-// time: the show's palette arrives with the sync timer's tick, which comes
-// several output frames after the mode set.
+// What the window and the video show around a mode change, with the virtual
+// PC in virtual time: the show's palette arrives with the sync timer's tick,
+// which comes several output frames after the mode set.
 #include "host/viewed_palette.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "host/video_encoder.h"
+#include "host/video_reader.h"
+#include "host/video_recorder.h"
 
 #include "platform/dac.h"
 #include "platform/machine.h"
@@ -105,6 +114,63 @@ TEST_P(ViewedPaletteTest, BlackFromTheModeChangeUntilTheFirstPaletteWriteAfterIt
   }
   EXPECT_GE(blackFrames, FramesPerSecond / static_cast<int>(LateTickRate) - 1);
   EXPECT_EQ(Viewed(Scan()), grey) << "the tick's palette ends the black";
+}
+
+// The recorder's video: frame k shows the picture of output frame k (60 of
+// each a second), and frame 0 the black before the first.
+TEST_P(ViewedPaletteTest, TheVideoShowsTheSameBlack) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("viewed_palette_" + std::to_string(getpid()) + GetParam().name + ".mkv");
+  VideoFormat format;
+  std::string error;
+  ASSERT_TRUE(ChooseVideoFormat(file.string(), true, format, error)) << error;
+  VideoSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  settings.framesPerSecond = FramesPerSecond;
+  VideoRecorder recorder(Scaling::Nearest, 0);
+  ASSERT_TRUE(recorder.Start(file.string(), format, settings, error)) << error;
+  // Colour 7, which the picture is drawn in, as the window would show it.
+  std::vector<uint32_t> expected = {0};
+  clock_.SetFrameObserver([&] {
+    recorder.Capture(clock_.Now(), clock_.UnitsPerSecond());
+    const uint8_t* colour = ViewedPalette(Scan()) + 3 * 7;
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) rgb = rgb << 8 | static_cast<uint32_t>(colour[c] << 2 | colour[c] >> 4);
+    expected.push_back(rgb);
+  });
+
+  platform::Registers set13h;
+  set13h.eax = 0x13;
+  platform::VideoInterrupt(set13h);
+  platform::FillVideoMemory(platform::VideoWindowAddress, 7, 65536);
+  PresentUntilTheTick();
+  platform::Registers change;
+  change.eax = GetParam().eax;
+  change.ebx = GetParam().ebx;
+  platform::VideoInterrupt(change);
+  platform::FillVideoMemory(platform::VideoWindowAddress, 7, 65536);
+  PresentUntilTheTick();
+  platform::FrameCompleted();
+  clock_.SetFrameObserver(nullptr);
+  recorder.End(clock_.Now(), clock_.UnitsPerSecond());
+  recorder.WriteSilence(static_cast<uint64_t>(std::llround(clock_.Seconds() * settings.sampleRate)));
+  ASSERT_TRUE(recorder.Finish(error)) << error;
+
+  const test_video::DecodedVideo video = test_video::ReadVideo(file.string(), [](int64_t) { return true; });
+  std::filesystem::remove(file);
+  ASSERT_TRUE(video.valid) << video.error;
+  // The file ends where the last output frame does, before its picture shows.
+  ASSERT_EQ(video.pictures.size(), expected.size() - 1);
+  int blackAfterGrey = 0;
+  bool greySeen = false;
+  for (size_t k = 0; k < video.pictures.size(); ++k) {
+    // Near the top left corner: inside what the fill drew in every mode.
+    EXPECT_EQ(video.pictures[k].At(1, 1), expected[k]) << "video frame " << k;
+    greySeen = greySeen || expected[k] != 0;
+    blackAfterGrey += greySeen && expected[k] == 0;
+  }
+  EXPECT_GE(blackAfterGrey, FramesPerSecond / static_cast<int>(LateTickRate) - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModeChanges, ViewedPaletteTest,
