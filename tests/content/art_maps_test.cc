@@ -18,6 +18,7 @@
 #include "content/art_waves.h"
 #include "content/canvas.h"
 #include "content/colour_space.h"
+#include "content/text_render.h"
 
 namespace content {
 namespace {
@@ -217,6 +218,14 @@ TEST(ScreenShapes, AreRoundOnTheScreenForTheirPixels) {
     const auto [columns, rows] = InkedColumnsAndRows(Annulus(61, 20, 30, aspect));
     EXPECT_NEAR(static_cast<float>(columns) / rows, aspect, 0.05f) << aspect;
   }
+  // Letters keep their width and lose rows: an O set for tall pixels is as
+  // round on the screen as one set for square pixels.
+  const auto [squareColumns, squareRows] = InkedColumnsAndRows(RenderText(Typeface::SerifBold, 60, "O"));
+  const auto [tallColumns, tallRows] =
+      InkedColumnsAndRows(RenderScreenText(Typeface::SerifBold, 60, "O", Mode13hAspect));
+  EXPECT_NEAR(tallColumns, squareColumns, 2);
+  EXPECT_NEAR(static_cast<float>(tallColumns) / tallRows,
+              Mode13hAspect * squareColumns / squareRows, 0.05f);
   const Mask box = RoundedRectangle(100, 80, 24, Mode13hAspect);
   int across = 0, down = 0;
   while (box.At(across, 40) < 0.5f || box.At(across, 0) < 0.5f) ++across;  // first column inked at the top row
