@@ -1,7 +1,7 @@
 #include "host/frame_recorder.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host/frame_log.h"

@@ -15,13 +15,17 @@ constexpr char WindowTitle[] = "Tideglass";
 constexpr char PausedWindowTitle[] = "Tideglass (paused)";
 constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
 
-// A graphics card shows itself as a DRM device; without one every OpenGL is
-// drawn by the CPU.
+// A graphics card shows itself as a DRM device (or, with NVIDIA's own
+// driver, as /dev/nvidia0); without one every OpenGL is drawn by the CPU.
 bool HasGraphicsDevice() {
   std::error_code code;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", code)) {
+  if (std::filesystem::exists("/dev/nvidia0", code))
+    return true;
+  for (const auto &entry :
+       std::filesystem::directory_iterator("/dev/dri", code)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    if (name.starts_with("card") || name.starts_with("renderD"))
+      return true;
   }
   return false;
 }
