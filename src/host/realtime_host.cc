@@ -18,6 +18,7 @@
 #include "host/data_folder.h"
 #include "host/scan_codes.h"
 #include "host/screenshot.h"
+#include "host/show_config.h"
 #include "host/show_options.h"
 #include "host/seeking_clock.h"
 #include "host/show_window.h"
@@ -144,7 +145,7 @@ class WindowHost {
  public:
   explicit WindowHost(const ShowOptions& options)
       : settings_{options.scaling, options.window, options.fullscreen},
-        pacing_(options.pace),
+        pace_(options.pace.value_or(true)),
         pixels_(new uint8_t[platform::ScanOutBufferBytes]),
         nextRefresh_(Clock::now()) {}
 
@@ -213,7 +214,6 @@ class WindowHost {
     SDL_DisableScreenSaver();
     period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
         1.0 / window_->RefreshRate()));
-    pace_ = pacing_.value_or(kit::PacePresentsToDisplay());
     nextRefresh_ = Clock::now() + period_;
   }
 
@@ -344,7 +344,7 @@ class WindowHost {
   }
 
   WindowSettings settings_;
-  std::optional<bool> pacing_;
+  bool pace_;
   std::unique_ptr<uint8_t[]> pixels_;
   platform::ScanOutFrame frame_;
   std::unique_ptr<ShowWindow> window_;
@@ -353,7 +353,6 @@ class WindowHost {
   int run_ = 0;
   std::optional<SeekTarget> seek_;
   bool failed_ = false;
-  bool pace_ = false;
   Clock::duration period_ = std::chrono::microseconds(16667);
   Clock::time_point nextRefresh_;
 };
@@ -367,7 +366,11 @@ std::optional<SeekTarget> StartOf(const ShowOptions& options) {
 }  // namespace
 
 int RunShowInWindow(int argc, char** argv) {
+  // The configuration file first, so that the command line wins over it.
   ShowOptions options;
+  std::vector<std::string> configWarnings;
+  const std::string configPath = ShowConfigPath();
+  if (!configPath.empty()) ReadShowConfig(configPath, options, configWarnings);
   std::string error;
   switch (ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     case command_line::Outcome::Help:
@@ -381,6 +384,10 @@ int RunShowInWindow(int argc, char** argv) {
       return command_line::UsageStatus;
     case command_line::Outcome::Run:
       break;
+  }
+  for (const std::string& warning : configWarnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
+  if (!configPath.empty() && !WriteDefaultShowConfigIfMissing(configPath, error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
   }
   WindowHost host(options);
   if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {

@@ -42,12 +42,12 @@ const Option Options[] = {
        o.scaling = v == "sharp" ? Scaling::Sharp : Scaling::Nearest;
        return true;
      }},
-    {"--pace", "", "pace presents to the display, for low CPU use", "no value",
+    {"--pace", "", "pace presents to the display (the default), for low CPU use", "no value",
      [](std::string_view, ShowOptions& o) {
        o.pace = true;
        return true;
      }},
-    {"--no-pace", "", "present as fast as the show draws", "no value",
+    {"--no-pace", "", "present as fast as the show draws, as the PC did", "no value",
      [](std::string_view, ShowOptions& o) {
        o.pace = false;
        return true;

@@ -16,7 +16,7 @@ struct ShowOptions {
   std::optional<double> start;  // begin at this time of the show, in seconds
   std::optional<int> scene;     // begin at the start of this scene (1 to SceneCount)
   Scaling scaling = Scaling::Sharp;
-  // Pace presents to the display or not; unset: as the kit's setup screen chose.
+  // Pace presents to the display or not; unset: paced.
   std::optional<bool> pace;
   bool fullscreen = false;
   std::optional<PictureSize> window;  // the window's first size

@@ -326,8 +326,6 @@ int ModuleBpm(const LoadedModule& module) {
 
 void SetHostSettings(const HostSettings& settings) { TheKit().host = settings; }
 
-bool PacePresentsToDisplay() { return TheKit().config.paceToDisplay; }
-
 HostSettings SettingsOfThisRun() {
   const Kit& kit = TheKit();
   HostSettings settings = kit.host;

@@ -46,9 +46,6 @@ struct HostSettings {
 
 void SetHostSettings(const HostSettings& settings);
 
-// Whether the user asked the setup screen to pace presents to the display.
-bool PacePresentsToDisplay();
-
 // The settings that start the kit again as it runs now (the device, rate
 // and mode the setup screen chose), without the setup screen: a host that
 // runs the show once more in the same process passes them on.

@@ -53,8 +53,6 @@ std::optional<KitChoice> ReadSettingsFile(const std::string& path) {
       choice.sixteenBit = value != "8";
     } else if (key == "channels") {
       choice.stereo = value == "stereo";
-    } else if (key == "pace") {
-      choice.paceToDisplay = value == "on";
     }
   }
   return choice;
@@ -68,8 +66,7 @@ bool WriteSettingsFile(const std::string& path, const KitChoice& choice) {
        << "sdl-device=" << choice.sdlDeviceName << "\n"
        << "rate=" << choice.mixingRate << "\n"
        << "bits=" << (choice.sixteenBit ? 16 : 8) << "\n"
-       << "channels=" << (choice.stereo ? "stereo" : "mono") << "\n"
-       << "pace=" << (choice.paceToDisplay ? "on" : "off") << "\n";
+       << "channels=" << (choice.stereo ? "stereo" : "mono") << "\n";
   return static_cast<bool>(file);
 }
 

@@ -15,7 +15,6 @@ struct KitChoice {
   int mixingRate = 44100;
   bool sixteenBit = true;
   bool stereo = false;
-  bool paceToDisplay = false;
   friend bool operator==(const KitChoice&, const KitChoice&) = default;
 };
 

@@ -22,7 +22,7 @@ struct Field {
   size_t selected = 0;
 };
 
-enum FieldIndex { DeviceField, RateField, ModeField, PaceField, FieldCount };
+enum FieldIndex { DeviceField, RateField, ModeField, FieldCount };
 
 // The output modes in the order the screen offers them: the show always
 // mixes mono, so the screen offers only the sample width.
@@ -88,11 +88,6 @@ std::vector<Field> MakeFields(const std::vector<std::string>& sdlDevices, const 
     mode.values.push_back(OutputModes[i].text);
     if (OutputModes[i].sixteenBit == choice.sixteenBit) mode.selected = i;
   }
-
-  Field& pace = fields[PaceField];
-  pace.label = "Pace frames to the display";
-  pace.values = {"off", "on"};
-  pace.selected = choice.paceToDisplay ? 1 : 0;
   return fields;
 }
 
@@ -109,7 +104,6 @@ KitChoice ChoiceOf(const std::vector<Field>& fields, const std::vector<std::stri
   }
   choice.mixingRate = SetupMixingRates[fields[RateField].selected];
   choice.sixteenBit = OutputModes[fields[ModeField].selected].sixteenBit;
-  choice.paceToDisplay = fields[PaceField].selected == 1;
   return choice;
 }
 

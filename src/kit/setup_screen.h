@@ -1,5 +1,5 @@
 // The kit's setup screen on the terminal the show was started from: output
-// device, mixing rate, output mode and frame pacing. Arrow keys choose,
+// device, mixing rate and output mode. Arrow keys choose,
 // Enter accepts, Esc cancels; the terminal is restored on every way out.
 #pragma once
 

@@ -19,7 +19,7 @@
 #include "host/realtime_host.h"
 #include "apps/child_process.h"
 #include "apps/x_display.h"
-#include "host/realtime_host.h"
+#include "host/show_config.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
@@ -51,11 +51,14 @@ TEST(ShowInRealTimeTest, TheMusicsSceneCommandsPlayTheShowToItsEnd) {
   const test_process::Launch launch = DummyDriverLaunch(folder);
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
   EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
+  // The first start writes the configuration file with the defaults.
+  EXPECT_EQ(test_process::ReadText(folder / "vgashow" / "show.conf"), host::DefaultShowConfig);
 }
 
 struct MessageCase {
   const char* name;
-  bool withData;  // the folder holds the short show's data files
+  bool withData;       // the folder holds the short show's data files
+  const char* config;  // vgashow/show.conf in the configuration folder; nullptr for none
   std::map<std::string, std::string> set;  // over the dummy drivers' environment
   std::vector<std::string> unset;
   int status;
@@ -73,6 +76,10 @@ TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
   const MessageCase& c = GetParam();
   const auto folder = fixture::MakeRunFolder("run");
   if (c.withData) WriteShortShow(folder);
+  if (c.config != nullptr) {
+    std::filesystem::create_directories(folder / "vgashow");
+    std::ofstream(folder / "vgashow" / "show.conf") << c.config;
+  }
   test_process::Launch launch = DummyDriverLaunch(folder);
   for (const auto& [name, value] : c.set) launch.setEnvironment[name] = value;
   launch.unsetEnvironment = c.unset;
@@ -89,16 +96,19 @@ TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ShowMessageTest,
     testing::Values(
-        MessageCase{"NoAudioDriver", true, {{"SDL_AUDIODRIVER", "none-such"}}, {}, 0, "show: no sound device (",
+        MessageCase{"NoAudioDriver", true, nullptr, {{"SDL_AUDIODRIVER", "none-such"}}, {}, 0, "show: no sound device (",
                     "): playing without sound"},
         // ALSA's library has lines of its own for a card it cannot find.
-        MessageCase{"AlsaWithoutItsCard", true, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}}, {}, 0,
+        MessageCase{"AlsaWithoutItsCard", true, nullptr, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}}, {}, 0,
                     "show: no sound device (", "): playing without sound"},
         // Wayland's library has a line of its own for a missing runtime folder.
-        MessageCase{"NoDisplayNorRuntimeFolder", true, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
+        MessageCase{"NoDisplayNorRuntimeFolder", true, nullptr, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
                     "XDG_RUNTIME_DIR"}, host::NoDisplayStatus, "show: no display: ", "(DISPLAY is not set)"},
         // Where it looked, and how to make them.
-        MessageCase{"NoDataFiles", false, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
+        // One warning for a bad line, and the show goes on.
+        MessageCase{"BadConfigLine", true, "scaling = nearest\npace = maybe\n", {}, {}, 0, "show: /",
+                    "/vgashow/show.conf:2: pace needs yes or no, not \"maybe\"; line ignored"},
+        MessageCase{"NoDataFiles", false, nullptr, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"}),
     CaseName());
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -86,10 +87,16 @@ class ShowWindowTest : public ::testing::Test {
     server_.Stop();
   }
 
-  void StartShow() {
+  // `config`: the text of vgashow/show.conf; nullptr for none.
+  void StartShow(const std::vector<std::string>& options = {}, const char* config = nullptr) {
     fixture::WriteShowData(folder_, fixture::DefaultBlocks(), fixture::VisibleModule());
+    if (config != nullptr) {
+      fs::create_directories(scratch_ / "vgashow");
+      std::ofstream(scratch_ / "vgashow" / "show.conf") << config;
+    }
     test_process::Launch launch;
     launch.arguments = {test_process::BuiltProgram("show").string()};
+    launch.arguments.insert(launch.arguments.end(), options.begin(), options.end());
     launch.folder = folder_;
     launch.setEnvironment = {{"DISPLAY", server_.Display()},
                              {"SDL_AUDIODRIVER", "dummy"},
@@ -202,6 +209,32 @@ TEST_F(ShowWindowTest, F11TogglesFullscreenWithoutAWindowManager) {
   }
   Tool({"xdotool", "key", "Escape"});
   EXPECT_EQ(show_.Wait(), 0) << Errors();
+}
+
+// The window's first size: from the configuration file, and from the
+// command line over it.
+TEST_F(ShowWindowTest, TheCommandLineWinsOverTheConfigurationFile) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* config;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{}, "window = 800x600\n", 800, 600},
+      {{"--window", "640x480"}, "window = 800x600\n", 640, 480},
+  };
+  for (const Case& c : cases) {
+    StartShow(c.options, c.config);
+    test_x::WindowGeometry window;
+    ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
+        << "no window: " << Errors();
+    EXPECT_EQ(window.width, c.width) << c.config;
+    EXPECT_EQ(window.height, c.height) << c.config;
+    Tool({"xdotool", "windowfocus", "--sync", window.id});
+    Tool({"xdotool", "key", "Escape"});
+    EXPECT_EQ(show_.Wait(), 0) << Errors();
+    EXPECT_EQ(Errors(), "");
+  }
 }
 
 TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {

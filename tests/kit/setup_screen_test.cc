@@ -42,7 +42,6 @@ struct Report {
   std::string device;
   int rate = -1;
   unsigned mode = 0;
-  int pace = -1;
   int modesRestored = -1;
 };
 
@@ -65,8 +64,8 @@ bool SameModes(const termios& a, const termios& b) {
   const bool restored = !terminal || (tcgetattr(STDIN_FILENO, &after) == 0 && SameModes(before, after));
   KitInit();
   const kit::KitStatus status = kit::CurrentKitStatus();
-  dprintf(fd, "%d %d %d %u %d %d %s\n", configured, static_cast<int>(status.output), status.mixingRate,
-          status.outputMode, kit::PacePresentsToDisplay() ? 1 : 0, restored ? 1 : 0, status.deviceName.c_str());
+  dprintf(fd, "%d %d %d %u %d %s\n", configured, static_cast<int>(status.output), status.mixingRate,
+          status.outputMode, restored ? 1 : 0, status.deviceName.c_str());
   KitClose();
   _exit(0);
 }
@@ -74,7 +73,7 @@ bool SameModes(const termios& a, const termios& b) {
 Report ParseReport(const std::string& line) {
   Report report;
   std::istringstream in(line);
-  in >> report.configured >> report.output >> report.rate >> report.mode >> report.pace >> report.modesRestored;
+  in >> report.configured >> report.output >> report.rate >> report.mode >> report.modesRestored;
   in >> std::ws;
   std::getline(in, report.device);
   return report;
@@ -157,9 +156,9 @@ std::filesystem::path SettingsFile(const std::filesystem::path& configHome) {
   return configHome / "vgashow" / "kit.conf";
 }
 
-// A choice saved by an earlier run: SDL's dummy device, 22,050 Hz, 8-bit, paced.
+// A choice saved by an earlier run: SDL's dummy device, 22,050 Hz, 8-bit.
 constexpr char SavedChoice[] =
-    "device=sdl\nsdl-device=System audio output device\nrate=22050\nbits=8\nchannels=mono\npace=on\n";
+    "device=sdl\nsdl-device=System audio output device\nrate=22050\nbits=8\nchannels=mono\n";
 
 struct SetupCase {
   const char* name;
@@ -171,7 +170,6 @@ struct SetupCase {
   const char* device;
   int rate;
   uint32_t mode;
-  int pace;
   bool fileWritten;  // kit.conf holds the choice of this run afterwards
 };
 
@@ -201,7 +199,6 @@ TEST_P(SetupScreenTest, KitUsesTheChoiceItShould) {
   EXPECT_EQ(report.device, c.device);
   EXPECT_EQ(report.rate, c.rate);
   EXPECT_EQ(report.mode, c.mode);
-  EXPECT_EQ(report.pace, c.pace);
 
   std::ifstream file(SettingsFile(home));
   const std::string after(std::istreambuf_iterator<char>(file), {});
@@ -211,7 +208,6 @@ TEST_P(SetupScreenTest, KitUsesTheChoiceItShould) {
     EXPECT_EQ(again.report.device, c.device);
     EXPECT_EQ(again.report.rate, c.rate);
     EXPECT_EQ(again.report.mode, c.mode);
-    EXPECT_EQ(again.report.pace, c.pace);
   } else {
     EXPECT_EQ(after, c.saved != nullptr ? c.saved : "") << "the saved choice is left as it was";
   }
@@ -224,25 +220,24 @@ constexpr auto Sdl = kit::ActiveOutput::SdlDevice;
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupScreenTest,
     testing::Values(
-        // Device: the dummy; rate: one down; mode: the other width; pace: on.
-        SetupCase{"ArrowKeysAndEnterChoose", nullptr, true, {Right, Down, Left, Down, Right, Down, Right, Enter},
-                  1, Sdl, DummyDevice, 22050, Mono8, 1, true},
+        // Device: the dummy; rate: one down; mode: the other width. Down on
+        // the last line stays there.
+        SetupCase{"ArrowKeysAndEnterChoose", nullptr, true, {Right, Down, Left, Down, Down, Right, Enter}, 1, Sdl,
+                  DummyDevice, 22050, Mono8, true},
         SetupCase{"NoSoundIsTheLastDevice", nullptr, true, {Left, Enter}, 1, kit::ActiveOutput::Silent, "", 0,
-                  Mono16, 0, true},
-        SetupCase{"EnterAcceptsTheSavedChoice", SavedChoice, true, {Enter}, 1, Sdl, DummyDevice, 22050, Mono8, 1,
-                  true},
+                  Mono16, true},
+        SetupCase{"EnterAcceptsTheSavedChoice", SavedChoice, true, {Enter}, 1, Sdl, DummyDevice, 22050, Mono8, true},
         // Autodetect is SDL's default device, named "".
         SetupCase{"EscapeWithoutASavedChoiceKeepsTheDefaults", nullptr, true, {Right, Down, Left, Escape}, 0, Sdl,
-                  "", 44100, Mono16, 0, false},
+                  "", 44100, Mono16, false},
         SetupCase{"EscapeKeepsTheSavedChoice", SavedChoice, true, {Left, Down, Right, Escape}, 0, Sdl, DummyDevice,
-                  22050, Mono8, 1, false},
-        SetupCase{"NoTerminalUsesTheSavedChoice", SavedChoice, false, {}, 0, Sdl, DummyDevice, 22050, Mono8, 1,
-                  false},
-        SetupCase{"NoTerminalWithoutASavedChoiceUsesTheDefaults", nullptr, false, {}, 0, Sdl, "", 44100, Mono16, 0,
+                  22050, Mono8, false},
+        SetupCase{"NoTerminalUsesTheSavedChoice", SavedChoice, false, {}, 0, Sdl, DummyDevice, 22050, Mono8, false},
+        SetupCase{"NoTerminalWithoutASavedChoiceUsesTheDefaults", nullptr, false, {}, 0, Sdl, "", 44100, Mono16,
                   false},
         // An older file may still ask for stereo: the screen offers mono only.
         SetupCase{"SavedStereoIsAcceptedAsMono", "device=silent\nbits=16\nchannels=stereo\n", true, {Enter}, 1,
-                  kit::ActiveOutput::Silent, "", 0, Mono16, 0, true}),
+                  kit::ActiveOutput::Silent, "", 0, Mono16, true}),
     CaseName());
 
 }  // namespace
