@@ -88,7 +88,8 @@ std::string ShowHelp() {
   return std::string(ShowUsage) +
          "\n\nPlays the show in a window, with sound. With --start or --scene the show runs\n"
          "from its start unseen and unheard up to that moment, then goes on in the window.\n"
-         "-vga shows the 360x360 picture instead of the 640x480 one.\n\noptions:\n" +
+         "-vga shows the 360x360 picture instead of the 640x480 one. The window options\n"
+         "can also be set in $XDG_CONFIG_HOME/vgashow/show.conf; the command line wins.\n\noptions:\n" +
          command_line::OptionLines<ShowOptions>(Options) + command_line::CommonOptionLines() +
          "\nkeys in the window:\n"
          "  Esc                     end the show\n"
@@ -97,7 +98,8 @@ std::string ShowHelp() {
          "  Home                    from the start\n"
          "  Space                   pause and go on\n"
          "  F11 or Alt+Enter        fullscreen on and off\n"
-         "  F12                     a screenshot beside the data files\n"
+         "  F12                     a screenshot into $XDG_PICTURES_DIR/tideglass (else\n"
+         "                          ~/Pictures/tideglass); the path is printed\n"
          "\nexit status: 0 done, 1 a data file cannot be used, 2 a bad command line, 3 no\n"
          "display or no window, 255 a fatal error of the sound kit\n";
 }
