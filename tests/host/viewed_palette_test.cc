@@ -134,7 +134,8 @@ TEST_P(ViewedPaletteTest, TheVideoShowsTheSameBlack) {
   std::vector<uint32_t> expected = {0};
   clock_.SetFrameObserver([&] {
     recorder.Capture(clock_.Now(), clock_.UnitsPerSecond());
-    const uint8_t* colour = ViewedPalette(Scan()) + 3 * 7;
+    const platform::ScanOutFrame frame = Scan();
+    const uint8_t* colour = ViewedPalette(frame) + 3 * 7;
     uint32_t rgb = 0;
     for (int c = 0; c < 3; ++c) rgb = rgb << 8 | static_cast<uint32_t>(colour[c] << 2 | colour[c] >> 4);
     expected.push_back(rgb);
