@@ -139,16 +139,21 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
     return false;
   }
   Slot& slot = slots_[slotNumber];
-  uint32_t colours[256];
-  PackDacPalette(ViewedPalette(slot.frame), colours);
   scaler_.Configure(slot.frame.width, slot.frame.height, settings_.width, settings_.height,
                     scaling_);
-  ptrdiff_t pitch = 0;
-  uint32_t* canvas = encoder_.Canvas(pitch);
+  // One reference captured, so the team's std::function needs no allocation.
+  struct Picture {
+    const uint8_t* pixels;
+    uint32_t colours[256];
+    uint32_t* canvas;
+    ptrdiff_t pitch;
+  } picture{slot.pixels.get(), {}, nullptr, 0};
+  PackDacPalette(ViewedPalette(slot.frame), picture.colours);
+  picture.canvas = encoder_.Canvas(picture.pitch);
   const int parts = (settings_.height + RowsPerPart - 1) / RowsPerPart;
-  team_.Run(parts, [&](int part) {
+  team_.Run(parts, [this, &picture](int part) {
     const int begin = part * RowsPerPart;
-    scaler_.ScaleRows(slot.pixels.get(), colours, canvas, pitch, begin,
+    scaler_.ScaleRows(picture.pixels, picture.colours, picture.canvas, picture.pitch, begin,
                       std::min(begin + RowsPerPart, settings_.height));
   });
   const int64_t repeats = slot.repeats;
