@@ -386,9 +386,6 @@ int RunShowInWindow(int argc, char** argv) {
       break;
   }
   for (const std::string& warning : configWarnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
-  if (!configPath.empty() && !WriteDefaultShowConfigIfMissing(configPath, error)) {
-    std::fprintf(stderr, "show: %s\n", error.c_str());
-  }
   WindowHost host(options);
   if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {
     std::fprintf(stderr, "show: %s\n", error.c_str());
@@ -413,6 +410,10 @@ int RunShowInWindow(int argc, char** argv) {
     std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", dataFolder.c_str(),
                  entered.message().c_str());
     return 1;
+  }
+  // The first start that gets this far leaves the file with the defaults.
+  if (!configPath.empty() && !WriteDefaultShowConfigIfMissing(configPath, error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
   }
   SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
   host.SetClock(&clock);

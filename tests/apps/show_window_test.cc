@@ -243,13 +243,14 @@ TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   launch.arguments = {test_process::BuiltProgram("show").string()};
   launch.folder = folder;  // no data files: a show that started would say so
   launch.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
-  launch.setEnvironment = {{"XDG_RUNTIME_DIR", folder.string()}};
+  launch.setEnvironment = {{"XDG_RUNTIME_DIR", folder.string()}, {"XDG_CONFIG_HOME", folder.string()}};
   launch.errorFile = folder / "stderr.txt";
   // A status of its own, which `make run` takes as the sign to make a video.
   EXPECT_EQ(test_process::RunToEnd(launch), host::NoDisplayStatus);
   const std::string errors = test_process::ReadText(launch.errorFile);
   EXPECT_EQ(errors.rfind("show: no display: ", 0), 0u) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_FALSE(fs::exists(folder / "vgashow" / "show.conf")) << "only a show that starts writes its file";
 }
 
 }  // namespace
