@@ -25,10 +25,14 @@
 #include "host/stop_signals.h"
 #include "host/viewed_palette.h"
 #include "host/window_log.h"
+#include "common/whole_file.h"
+#include "kit/kit.h"
 #include "kit/kit_host.h"
+#include "kit/sync_cues.h"
 #include "platform/machine.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
+#include "show/sync_commands.h"
 #include "show/sync_timer.h"
 
 namespace host {
@@ -357,6 +361,24 @@ class WindowHost {
   Clock::time_point nextRefresh_;
 };
 
+// When each scene begins to be heard, by the song's cue sheet: the n-th
+// scene command starts scene n + 1. Empty when the song cannot be read (the
+// show itself will say why).
+std::vector<double> SceneStartsOfTheSong() {
+  std::vector<uint8_t> song;
+  std::vector<kit::SyncCue> cues;
+  if (ReadWholeFile("data.dt2", MaxModuleFileBytes, song).fault != WholeFileFault::None ||
+      kit::ListSyncCues(song.data(), song.size(), cues) != 0) {
+    return {};
+  }
+  std::vector<double> starts(SceneCount + 1, 0.0);
+  int scene = 1;
+  for (const kit::SyncCue& cue : cues) {
+    if (cue.command == NextScene && ++scene <= SceneCount) starts[scene] = cue.seconds;
+  }
+  return starts;
+}
+
 std::optional<SeekTarget> StartOf(const ShowOptions& options) {
   if (options.scene) return SeekTarget::AtScene(*options.scene);
   if (options.start) return SeekTarget::AtTime(*options.start);
@@ -416,6 +438,7 @@ int RunShowInWindow(int argc, char** argv) {
     std::fprintf(stderr, "show: %s\n", error.c_str());
   }
   SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
+  clock.SetSceneStarts(SceneStartsOfTheSong());
   host.SetClock(&clock);
   std::vector<char*> showArgv{argv[0]};
   for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());

@@ -21,7 +21,7 @@ void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
   realSince_ = Steady::now();
   virtual_.reset();
   if (target_) {
-    StartVirtual();
+    StartVirtual(FastForwardFramesPerSecond);
   } else {
     GoOnInRealTime(0.0);
   }
@@ -37,19 +37,27 @@ void SeekingClock::FastForward(const SeekTarget& target) {
   if (virtual_) return;
   arrived_ = false;
   paused_ = false;
-  StartVirtual();
+  StartVirtual(FastForwardFramesPerSecond);
 }
 
 void SeekingClock::LetGo() {
   target_.reset();
-  if (!virtual_) StartVirtual();
+  if (!virtual_) StartVirtual(FastForwardFramesPerSecond);
 }
 
-void SeekingClock::StartVirtual() {
+void SeekingClock::StartVirtual(int32_t framesPerSecond) {
   virtualFrom_ = ShowSeconds();
   real_.Stop();
   kit::SetFastForward(true);
-  virtual_ = std::make_unique<platform::VirtualClock>(FastForwardFramesPerSecond);
+  virtual_ = std::make_unique<platform::VirtualClock>(framesPerSecond);
+  inArrivalStretch_ = framesPerSecond == ArrivalFramesPerSecond;
+}
+
+double SeekingClock::ArrivalStretchStart() const {
+  if (!target_->scene) return target_->time - ArrivalStretchSeconds;
+  const auto scene = static_cast<size_t>(*target_->scene);
+  if (scene >= sceneStarts_.size() || sceneStarts_[scene] <= 0.0) return 1.0e300;
+  return sceneStarts_[scene] - ArrivalStretchSeconds;
 }
 
 void SeekingClock::GoOnInRealTime(double showSeconds) {
@@ -83,8 +91,14 @@ double SeekingClock::ShowSeconds() const {
 }
 
 void SeekingClock::CheckArrival() {
+  if (!target_) return;
   const double now = ShowSeconds();
-  if (!target_ || !target_->Reached(now, CurrentScene.bound.load())) return;
+  if (!target_->Reached(now, CurrentScene.bound.load())) {
+    // A new virtual clock counts ticks from its own start: the timer's next
+    // tick may come up to one period late, as after a timer reprogrammed.
+    if (!inArrivalStretch_ && now >= ArrivalStretchStart()) StartVirtual(ArrivalFramesPerSecond);
+    return;
+  }
   const double arrivedAt = now;
   target_.reset();
   arrived_ = true;

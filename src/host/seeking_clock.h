@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/seek_target.h"
 #include "platform/clock.h"
@@ -19,10 +20,13 @@
 
 namespace host {
 
-// The fast-forward's frames per second. The frames carried forward are
-// those of a slow machine; few of them keep the way to the end of the show
-// short (see the seek latency in the notes of the window host).
+// The fast-forward's frames per second: a slow machine's on the way, whose
+// few frames keep even the way to the end of the show short, and the VGA's
+// own rate for the last stretch, so that the run arrives within 1/70 s of
+// the moment asked for.
 constexpr int32_t FastForwardFramesPerSecond = 5;
+constexpr int32_t ArrivalFramesPerSecond = 70;
+constexpr double ArrivalStretchSeconds = 0.3;
 
 class SeekingClock final : public platform::Clock {
  public:
@@ -30,6 +34,12 @@ class SeekingClock final : public platform::Clock {
   // reaches its target, on the show's thread, just before real time goes on.
   SeekingClock(std::function<void()> pump, std::function<void()> arrived);
   ~SeekingClock() override;
+
+  // When scene n (2 to SceneCount) begins to be heard, by the song's cue
+  // sheet; a scene seek takes the last stretch at the arrival rate from
+  // there. Without it, a scene seek arrives at the first fast-forward frame
+  // of the scene.
+  void SetSceneStarts(std::vector<double> seconds) { sceneStarts_ = std::move(seconds); }
 
   // At the start of a run, before the show's first time point: real time
   // from the start, or virtual time up to `target`.
@@ -60,7 +70,9 @@ class SeekingClock final : public platform::Clock {
  private:
   using Steady = std::chrono::steady_clock;
 
-  void StartVirtual();
+  void StartVirtual(int32_t framesPerSecond);
+  // Where the last stretch to the target begins.
+  double ArrivalStretchStart() const;
   void CheckArrival();
   void GoOnInRealTime(double showSeconds);
 
@@ -69,6 +81,8 @@ class SeekingClock final : public platform::Clock {
   std::unique_ptr<platform::VirtualClock> virtual_;
   std::optional<SeekTarget> target_;
   double virtualFrom_ = 0.0;  // the show's time when the virtual clock started
+  bool inArrivalStretch_ = false;
+  std::vector<double> sceneStarts_;  // by scene number; 0 where unknown
   bool arrived_ = false;
   bool paused_ = false;
   double realFrom_ = 0.0;  // the show's time when real time last went on

@@ -6,7 +6,8 @@
 namespace kit {
 namespace {
 
-// The cue sheet needs no audible mix; the lowest rate keeps the walk cheap.
+// The cue sheet needs no audible mix; the lowest rate and the quiet player
+// keep the walk cheap.
 constexpr PlayerFormat WalkFormat{8000, 1, true};
 constexpr double SecondsPerTickAtOneBpm = 2.5;
 
