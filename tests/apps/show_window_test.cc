@@ -5,17 +5,27 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "apps/child_process.h"
+#include "apps/flat_json.h"
 #include "apps/x_display.h"
 #include "host/picture_geometry.h"
 #include "host/realtime_host.h"
+#include "host/wav_reader.h"
+#include "host/window_log.h"
 #include "image/png_reader.h"
+#include "show/scene_status.h"
+#include "show/sync_commands.h"
 #include "support/show_fixture.h"
 #include "support/wait_until.h"
 
@@ -87,9 +97,13 @@ class ShowWindowTest : public ::testing::Test {
     server_.Stop();
   }
 
-  // `config`: the text of vgashow/show.conf; nullptr for none.
-  void StartShow(const std::vector<std::string>& options = {}, const char* config = nullptr) {
-    fixture::WriteShowData(folder_, fixture::DefaultBlocks(), fixture::VisibleModule());
+  // The show on `song` with `options`; `config`: the text of
+  // vgashow/show.conf, nullptr for none; `audio` is SDL's audio driver, and
+  // with "disk" the sound it plays goes to scratch_/sound.raw.
+  void StartShow(const std::vector<std::string>& options = {}, const char* config = nullptr,
+                 const content::XmModule& song = fixture::VisibleModule(),
+                 const std::string& audio = "dummy") {
+    fixture::WriteShowData(folder_, fixture::DefaultBlocks(), song);
     if (config != nullptr) {
       fs::create_directories(scratch_ / "vgashow");
       std::ofstream(scratch_ / "vgashow" / "show.conf") << config;
@@ -99,7 +113,8 @@ class ShowWindowTest : public ::testing::Test {
     launch.arguments.insert(launch.arguments.end(), options.begin(), options.end());
     launch.folder = folder_;
     launch.setEnvironment = {{"DISPLAY", server_.Display()},
-                             {"SDL_AUDIODRIVER", "dummy"},
+                             {"SDL_AUDIODRIVER", audio},
+                             {"SDL_DISKAUDIOFILE", (scratch_ / "sound.raw").string()},
                              {"XDG_CONFIG_HOME", scratch_.string()},
                              {"XDG_PICTURES_DIR", (scratch_ / "pictures").string()}};
     // Under the sanitizers: the X, GL and D-Bus libraries behind SDL keep
@@ -108,7 +123,7 @@ class ShowWindowTest : public ::testing::Test {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     launch.setEnvironment["ASAN_OPTIONS"] =
         std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
-    launch.unsetEnvironment = {"SDL_VIDEODRIVER", "SHOW_SCALING", "SHOW_PACE", "WAYLAND_DISPLAY"};
+    launch.unsetEnvironment = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
     launch.outputFile = scratch_ / "show-output.txt";
     launch.errorFile = scratch_ / "show-errors.txt";
     ASSERT_TRUE(show_.Start(launch));
@@ -236,6 +251,212 @@ TEST_F(ShowWindowTest, TheCommandLineWinsOverTheConfigurationFile) {
     EXPECT_EQ(Errors(), "");
   }
 }
+
+// A short show whose sound tells where in the song it is: the palette shown
+// from row 0, one scene command every 12 rows (1.44 s at 0.12 s a row), and
+// on the first channel a square wave that rises a semitone on every row,
+// more quietly at each new round, so that no stretch of it repeats.
+constexpr int RowsPerScene = 12;
+constexpr double SecondsPerRow = 0.12;
+constexpr int SoundRate = 44100;  // the setup screen's default, which a show without a terminal keeps
+
+content::XmModule SeekSong() {
+  std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
+  for (int n = 1; n <= SceneCount; ++n) cues.push_back({RowsPerScene * n, NextScene, 0});
+  content::XmModule module = fixture::SyncModule(6, cues);
+  content::XmSample square;
+  for (int i = 0; i < 64; ++i) square.frames.push_back(i < 32 ? 60 : -60);
+  square.loop = content::XmLoop::Forward;
+  square.loopLength = 64;
+  module.instruments[0].name = "square";
+  module.instruments[0].samples = {square};
+  for (int row = 0; row < RowsPerScene * (SceneCount + 1); ++row) {
+    content::XmCell& note = module.patterns[0].At(row, 0, module.channels);
+    constexpr int Notes = 96;
+    note.note = static_cast<uint8_t>(1 + row % Notes);
+    note.volume = static_cast<uint8_t>(0x10 + 64 - 20 * (row / Notes));  // set volume
+    note.instrument = 1;
+  }
+  return module;
+}
+
+// When scene n begins to be heard: at its scene command.
+double SceneStart(int scene) { return (scene - 1) * RowsPerScene * SecondsPerRow; }
+
+// The lines of a --frame-log file: frames (with "run") and keys (with "key").
+std::vector<test_json::FlatObject> LogLines(const fs::path& log) {
+  std::vector<test_json::FlatObject> lines;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (auto object = test_json::ParseFlatObject(line)) lines.push_back(*object);
+  }
+  return lines;
+}
+
+double NumberOf(const test_json::FlatObject& line, const char* key) {
+  const test_json::Value* value = test_json::Find(line, key);
+  return value != nullptr && value->kind == test_json::Value::Number ? value->number : NAN;
+}
+
+std::string TextOf(const test_json::FlatObject& line, const char* key) {
+  const test_json::Value* value = test_json::Find(line, key);
+  return value != nullptr && value->kind == test_json::Value::String ? value->text : "";
+}
+
+bool IsFrame(const test_json::FlatObject& line) { return test_json::Find(line, "run") != nullptr; }
+
+// The frames of the log after the key line `key` (the first such key when
+// `nth` is 0, the second when 1 ...), and the last frame before it.
+struct AroundKey {
+  bool keySeen = false;
+  std::optional<test_json::FlatObject> before;
+  std::vector<test_json::FlatObject> after;
+};
+
+AroundKey FramesAround(const std::vector<test_json::FlatObject>& lines, const std::string& key, int nth = 0) {
+  AroundKey around;
+  int seen = 0;
+  for (const test_json::FlatObject& line : lines) {
+    if (!around.keySeen && TextOf(line, "key") == key && seen++ == nth) {
+      around.keySeen = true;
+      continue;
+    }
+    if (!IsFrame(line)) continue;
+    if (around.keySeen) {
+      around.after.push_back(line);
+    } else {
+      around.before = line;
+    }
+  }
+  return around;
+}
+
+// The same show recorded offline at 70 frames a second (every picture,
+// the sound at the window's rate), up to `seconds`.
+fs::path RecordOffline(const fs::path& data, const fs::path& output, double seconds) {
+  test_process::Launch launch;
+  launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string(),
+                      "--esc-at", std::to_string(seconds), "--rate", std::to_string(SoundRate),
+                      output.string()};
+  launch.errorFile = output.string() + "-errors.txt";
+  EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
+  return output;
+}
+
+std::vector<int16_t> RawSound(const fs::path& file) {
+  const std::string bytes = test_process::ReadText(file);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
+  const int scene = 11;  // a still picture: each of its frames is the same
+  const fs::path log = scratch_ / "frames.jsonl";
+  StartShow({"--scene", std::to_string(scene), "--frame-log", log.string()}, nullptr, SeekSong(), "disk");
+  // A second of frames and of sound.
+  std::vector<int16_t> sound;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] {
+    sound = RawSound(scratch_ / "sound.raw");
+    const auto heard = std::find_if(sound.begin(), sound.end(), [](int16_t v) { return v != 0; });
+    return sound.end() - heard > SoundRate;
+  })) << Errors();
+  Tool({"xdotool", "key", "--window", Window().id, "Escape"});
+  EXPECT_EQ(show_.Wait(), 0) << Errors();
+
+  const fs::path offline = RecordOffline(folder_, scratch_ / "offline", SceneStart(scene + 2));
+  const std::vector<test_json::FlatObject> lines = LogLines(log);
+  ASSERT_FALSE(lines.empty());
+  const test_json::FlatObject& first = lines.front();
+  // The first frame shown is the scene's own, at its start.
+  EXPECT_EQ(NumberOf(first, "bound"), BoundOfScene(scene));
+  const double arrived = NumberOf(first, "time");
+  EXPECT_GE(arrived, SceneStart(scene));
+  EXPECT_LT(arrived, SceneStart(scene) + 0.1);
+  std::ifstream recorded(offline / "frames.jsonl");
+  std::string picture;
+  for (std::string line; std::getline(recorded, line) && picture.empty();) {
+    const auto frame = test_json::ParseFlatObject(line);
+    if (frame && NumberOf(*frame, "bound") == BoundOfScene(scene)) picture = TextOf(*frame, "image");
+  }
+  const test_png::DecodedPng png = test_png::ReadPng((offline / picture).string());
+  ASSERT_GT(png.width, 0) << picture;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(host::PictureHash(png.rows.data(), png.rows.size())));
+  EXPECT_EQ(TextOf(first, "picture"), hash);
+
+  // The sound goes on from there: past its first tick, a stretch of it is
+  // the whole run's sound at that moment, sample for sample.
+  const test_wav::ParsedWav whole = test_wav::ParseWav((offline / "audio.wav").string());
+  ASSERT_TRUE(whole.valid);
+  const auto heard = std::find_if(sound.begin(), sound.end(), [](int16_t v) { return v != 0; });
+  const auto skip = SoundRate / 20;
+  const std::vector<int16_t> stretch(heard + skip, heard + skip + SoundRate / 4);
+  const auto found = std::search(whole.samples.begin(), whole.samples.end(), stretch.begin(), stretch.end());
+  ASSERT_NE(found, whole.samples.end()) << "the sound after the seek is not the song's";
+  const double foundAt = static_cast<double>(found - whole.samples.begin()) / SoundRate;
+  EXPECT_NEAR(foundAt, arrived + static_cast<double>(skip) / SoundRate, 0.05);
+  EXPECT_EQ(std::search(found + 1, whole.samples.end(), stretch.begin(), stretch.end()), whole.samples.end())
+      << "the stretch is heard twice in the song";
+}
+
+TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
+  const fs::path log = scratch_ / "frames.jsonl";
+  StartShow({"--start", "2", "--frame-log", log.string()}, nullptr, SeekSong());
+  test_x::WindowGeometry window;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); })) << Errors();
+  Tool({"xdotool", "windowfocus", "--sync", window.id});
+  const auto waitForFramesAfter = [&](const std::string& key, int nth) {
+    AroundKey around;
+    EXPECT_TRUE(PollWhileRunning(show_, [&] {
+      around = FramesAround(LogLines(log), key, nth);
+      return around.after.size() >= 3;
+    })) << key << ": " << Errors();
+    return around;
+  };
+
+  // Right: 10 s on, in the same run.
+  Tool({"xdotool", "key", "Right"});
+  AroundKey right = waitForFramesAfter("Right", 0);
+  ASSERT_TRUE(right.before.has_value() && !right.after.empty());
+  const double jump = NumberOf(right.after.front(), "time") - NumberOf(*right.before, "time");
+  EXPECT_GE(jump, 10.0);
+  EXPECT_LT(jump, 10.5);
+  EXPECT_EQ(NumberOf(right.after.front(), "run"), NumberOf(*right.before, "run"));
+
+  // Space: nothing is presented, and the title says so; Space again goes
+  // on where it stopped.
+  Tool({"xdotool", "key", "space"});
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return FramesAround(LogLines(log), "Space", 0).keySeen; }));
+  std::string title;
+  EXPECT_TRUE(PollWhileRunning(show_, [&] {
+    title = test_x::RunTool(server_.Display(), {"xdotool", "getwindowname", window.id}, scratch_);
+    return title.find("paused") != std::string::npos;
+  })) << title;
+  const size_t framesWhenPaused = FramesAround(LogLines(log), "Space", 0).after.size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(FramesAround(LogLines(log), "Space", 0).after.size(), framesWhenPaused);
+  Tool({"xdotool", "key", "space"});
+  const AroundKey resumed = waitForFramesAfter("Space", 1);
+  ASSERT_TRUE(resumed.before.has_value() && !resumed.after.empty());
+  EXPECT_LT(NumberOf(resumed.after.front(), "time") - NumberOf(*resumed.before, "time"), 0.1);
+  EXPECT_EQ(test_x::RunTool(server_.Display(), {"xdotool", "getwindowname", window.id}, scratch_)
+                .find("paused"),
+            std::string::npos);
+
+  // Home: a new run from the very start.
+  Tool({"xdotool", "key", "Home"});
+  const AroundKey home = waitForFramesAfter("Home", 0);
+  ASSERT_FALSE(home.after.empty());
+  EXPECT_EQ(NumberOf(home.after.front(), "run"), NumberOf(*home.before, "run") + 1);
+  EXPECT_LT(NumberOf(home.after.front(), "time"), 0.1);
+  EXPECT_EQ(NumberOf(home.after.front(), "bound"), BoundOfScene(1));
+
+  Tool({"xdotool", "key", "Escape"});
+  EXPECT_EQ(show_.Wait(), 0) << Errors();
+}
+
 
 TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   const fs::path folder = fixture::MakeRunFolder("run");
