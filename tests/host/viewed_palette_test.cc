@@ -75,10 +75,14 @@ class ViewedPaletteTest : public testing::TestWithParam<ModeChange> {
     platform::ScanOut(pixels_.data(), frame);
     return frame;
   }
-  // Output frames until the next timer tick has been delivered.
+  // Output frames until the next timer tick has been delivered, at most a
+  // second of them (it is due after six).
   void PresentUntilTheTick() {
     const int64_t ticks = clock_.TicksDelivered();
-    while (clock_.TicksDelivered() == ticks) platform::FrameCompleted();
+    for (int frame = 0; clock_.TicksDelivered() == ticks; ++frame) {
+      ASSERT_LT(frame, FramesPerSecond) << "no timer tick in a second of output frames";
+      platform::FrameCompleted();
+    }
   }
 
   platform::VirtualClock clock_{FramesPerSecond};
@@ -105,6 +109,7 @@ TEST_P(ViewedPaletteTest, BlackFromTheModeChangeUntilTheFirstPaletteWriteAfterIt
   int blackFrames = 0;
   const int64_t ticks = clock_.TicksDelivered();
   while (clock_.TicksDelivered() == ticks) {
+    ASSERT_LT(blackFrames, FramesPerSecond) << "no timer tick in a second of output frames";
     const platform::ScanOutFrame frame = Scan();
     ASSERT_EQ(frame.mode, GetParam().mode);
     EXPECT_EQ(frame.palette, platform::DefaultVgaPalette()) << "the card holds the BIOS's colours";
