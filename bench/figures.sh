@@ -57,8 +57,6 @@ printf '  %-44s %8.3f s  %s  %s\n' "no pictures (--no-images)" "$no_images" "$(r
   "$(against_reference "$no_images")"
 printf '  %-44s %8.3f s  %s  %s\n' "no pictures, --silent" "$silent" "$(realtime "$silent")" \
   "$(against_reference "$silent")"
-printf '  %-44s %8.3f ms per second of music\n' "mixing the music (the difference)" \
-  "$(calc %.3f "($no_images - $silent) * 1000 / $show_seconds")"
 printf '  %-44s %8.3f s  %s  %s\n' "every frame as PNG, one core" "$png_one" "$(realtime "$png_one")" \
   "$(against_reference "$png_one")"
 printf '  %-44s %8.3f s  %s  %s\n' "every frame as PNG, all $(nproc) cores" "$png_all" "$(realtime "$png_all")" \
@@ -76,8 +74,11 @@ pick() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 
 bench_medians ./bench/recorder_bench >"$WORK/recorder.txt"
 bench_medians ./bench/host_bench --benchmark_filter='BM_PresentFrame|BM_ScanOut$' >"$WORK/host.txt"
+bench_medians ./bench/kit_bench --benchmark_filter=BM_PlayerSecondOfTheSong >"$WORK/kit.txt"
 frame_reference=$(pick BM_ReferenceFrame "$WORK/recorder.txt")
-audio_per_frame=$(calc %.0f "($no_images - $silent) * 1e9 / $frames")
+mixing=$(pick BM_PlayerSecondOfTheSong/44100 "$WORK/kit.txt")
+silent_mixing=$(pick BM_PlayerSecondOfTheSong/8000 "$WORK/kit.txt")
+audio_per_frame=$(calc %.0f "$mixing * $show_seconds / $frames")
 echo
 echo "Per frame outside the show's drawing (reference frame $(calc %.1f "$frame_reference / 1e3") us, same run)"
 per_frame() { printf '  %-44s %8.1f us  %s\n' "$1" "$(calc %.1f "$2 / 1e3")" "$(calc "%.2fx the reference frame" "$2 / $frame_reference")"; }
@@ -85,11 +86,15 @@ present=$(pick BM_PresentFrame "$WORK/host.txt")
 line=$(pick BM_FrameWithoutPicture "$WORK/recorder.txt")
 per_frame "present (mode 13h frame copy)" "$present"
 per_frame "frames.jsonl line, no picture" "$line"
-per_frame "mixing, the show's average" "$audio_per_frame"
+per_frame "mixing, a frame's share" "$audio_per_frame"
 per_frame "all three" "$(calc %.0f "$present + $line + $audio_per_frame")"
 per_frame "scan-out (only for a written picture)" "$(pick BM_ScanOut "$WORK/host.txt")"
 per_frame "PNG of a changing 320x200 frame" "$(pick BM_PngFrame/1 "$WORK/recorder.txt")"
 per_frame "PNG of an unchanged frame" "$(pick BM_PngFrame/0 "$WORK/recorder.txt")"
+echo
+echo "The song, per second of music"
+printf '  %-44s %8.3f ms\n' "mixed at 44,100 Hz (the recording)" "$(calc %.3f "$mixing / 1e6")"
+printf '  %-44s %8.3f ms\n' "rendered at 8,000 Hz (--silent, unheard)" "$(calc %.3f "$silent_mixing / 1e6")"
 echo
 echo "Loading"
 printf '  %-44s %8.2f ms\n' "data.dt1, read and decoded" "$(calc %.2f "$(pick BM_OpenDataFile "$WORK/recorder.txt") / 1e6")"

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/xm_module.h"
@@ -49,5 +50,26 @@ void BM_PlayerSecondOfMusic(benchmark::State& state) {
   state.counters["music_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerSecondOfMusic)->Unit(benchmark::kMillisecond);
+
+// One second of the show's own song (data.dt2 in the current folder), mono
+// 16-bit at the recorder's 44,100 Hz and at the silent device's 8,000 Hz,
+// which renders only to move the player on.
+void BM_PlayerSecondOfTheSong(benchmark::State& state) {
+  std::unique_ptr<kit::LoadedModule> module;
+  std::string detail;
+  if (kit::LoadModuleFile("data.dt2", module, detail) != 0) {
+    state.SkipWithError(("no song in data.dt2 in the current folder " + detail).c_str());
+    return;
+  }
+  const int rate = static_cast<int>(state.range(0));
+  std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module, {rate, 1, false});
+  kit::PlayedTick tick;
+  for (auto _ : state) {
+    size_t frames = 0;
+    while (frames < static_cast<size_t>(rate) && player->PlayTick(tick)) frames += tick.frames;
+    benchmark::DoNotOptimize(tick.audio);
+  }
+}
+BENCHMARK(BM_PlayerSecondOfTheSong)->Arg(Rate)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
