@@ -9,19 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "host/frame_recorder.h"
 #include "host/record_options.h"
 #include "host/seek_target.h"
 #include "host/stop_signals.h"
 #include "host/video_recorder.h"
 #include "host/wav_writer.h"
+#include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "kit/sync_cues.h"
 #include "platform/machine.h"
@@ -111,9 +111,13 @@ double ExpectedSeconds(const RecordOptions& options) {
   for (const std::optional<double>& at : {options.seconds, options.escAt}) {
     if (at) return *at;
   }
-  std::ifstream file(std::filesystem::path(options.dataDir) / "data.dt2", std::ios::binary);
-  const std::vector<uint8_t> song((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
+  // Read as the kit reads it: a FIFO or an endless file neither stalls nor
+  // bloats the estimate (the show itself then says what is wrong).
+  const std::string path = (std::filesystem::path(options.dataDir) / "data.dt2").string();
+  std::vector<uint8_t> song;
+  if (ReadWholeFile(path.c_str(), MaxModuleFileBytes, song).fault != WholeFileFault::None) {
+    return 0.0;
+  }
   std::vector<kit::SyncCue> cues;
   if (kit::ListSyncCues(song.data(), song.size(), cues) != 0) return 0.0;
   double last = 0.0;
@@ -280,8 +284,7 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
   return outputs.frames->Start(error);
 }
 
-// The folder's files first: the video takes its name only when all is well
-// (a run cut short leaves none). Each file of the folder is finished whatever
+// The folder's files first: the video takes its name only when all is well. Each file of the folder is finished whatever
 // happened to the other, so each ends whole.
 bool FinishOutputs(RunOutputs& outputs, bool keepVideo, std::string& error) {
   std::string framesError, audioError;
@@ -418,7 +421,9 @@ int RunShowRecord(int argc, char** argv) {
     if (outputs.wav) outputs.wav->WriteSilence(samples);
     if (outputs.video) outputs.video->WriteSilence(samples);
   }
-  const bool written = FinishOutputs(outputs, !reachedFrameLimit, error);
+  // A show that failed or was cut short leaves no video.
+  const bool keepVideo = status == 0 && !reachedFrameLimit;
+  const bool written = FinishOutputs(outputs, keepVideo, error);
   if (outputs.video) {
     videoProgress.End();
   } else {
@@ -429,7 +434,7 @@ int RunShowRecord(int argc, char** argv) {
     fail(error);
     return status != 0 ? status : FailureStatus;
   }
-  if (outputs.video && !reachedFrameLimit) {
+  if (outputs.video && keepVideo) {
     PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
   }
   if (const int signal = StopSignals::Caught(); signal != 0) {

@@ -2,6 +2,7 @@
 // with libavformat, held against the frames.jsonl log, pictures and
 // audio.wav written in the same run; and the ways it can fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +357,19 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
     }
     EXPECT_TRUE(left.empty()) << c.name << ": " << (left.empty() ? "" : left.front());
   }
+}
+
+// The song's length for the progress line is read as the kit reads the
+// song: a FIFO in its place is refused, not waited on, and the show says so.
+TEST(ShowRecordVideoTest, ASongThatIsNoFileStopsTheRunInsteadOfStallingIt) {
+  const fs::path data = fixture::MakeRunFolder("data");
+  fixture::WriteShowData(data, fixture::DefaultBlocks(), fixture::VisibleModule());
+  fs::remove(data / "data.dt2");
+  ASSERT_EQ(mkfifo((data / "data.dt2").c_str(), 0600), 0);
+  const VideoRun run = RecordVideo(data, {"--video", "show.mp4"});
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_NE(run.errors.find("data.dt2"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(run.folder / "show.mp4"));
 }
 
 }  // namespace
