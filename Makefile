@@ -80,10 +80,11 @@ install: content
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Takes out what the install's manifest lists (it lives with the installed data,
-# so a clean build folder does not lose it).
+# so a clean build folder does not lose it). The manifest names the files as the
+# installed system sees them, so a staged install is taken out under DESTDIR.
 uninstall:
 	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing installed under $(PREFIX) ($(MANIFEST) is missing)" >&2; exit 1; }
-	xargs -d '\n' rm -f -- < "$(MANIFEST)"
+	sed 's|^|$(DESTDIR)|' "$(MANIFEST)" | xargs -d '\n' rm -f --
 	rm -f -- "$(MANIFEST)"
 	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
 
