@@ -18,6 +18,7 @@
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "kit/module_fixtures.h"
+#include "kit/module_player.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/wait_until.h"
@@ -437,6 +438,59 @@ TEST_F(KitTest, FatalErrorClosesTheKitBeforeTheCleanup) {
         KitPlayModule(nullptr, 0);
       },
       ::testing::ExitedWithCode(255), "^vector restored\nMIDAS Error: Invalid function arguments\n$");
+}
+
+}  // namespace
+
+namespace {
+
+// A module that changes note every few rows on two channels, one of them
+// sliding, so that the voices' positions move at many rates.
+content::XmModule MovingModule() {
+  content::XmModule module = kit_test::SyncTestModule(64);
+  for (int row = 0; row + 1 < 64; row += 3) {
+    module.patterns[0].At(row, 0, 14) = kit_test::Cell(static_cast<uint8_t>(30 + row % 40), 64);
+    module.patterns[0].At(row + 1, 1, 14) = kit_test::Cell(static_cast<uint8_t>(70 - row % 30), 50, 0, 0x01, 0x08);
+  }
+  return module;
+}
+
+std::vector<int16_t> PlayTicks(kit::ModulePlayer& player, int ticks) {
+  std::vector<int16_t> samples;
+  kit::PlayedTick tick;
+  for (int i = 0; i < ticks && player.PlayTick(tick); ++i) {
+    const auto* mono = reinterpret_cast<const int16_t*>(tick.audio);
+    samples.insert(samples.end(), mono, mono + tick.frames);
+  }
+  return samples;
+}
+
+// The fast-forward renders quietly: silent, and the player leaves it where
+// it would be at full quality, so that from the second tick after it on the
+// sound is the same to the sample (the first ramps up from the silence).
+TEST(ModulePlayerQuietTest, LeavesThePlayerWhereFullQualityWould) {
+  const std::vector<uint8_t> bytes = content::WriteXm(MovingModule());
+  const kit::PlayerFormat format{44100, 1, false};
+  for (const int quietTicks : {1, 37, 250}) {
+    std::unique_ptr<kit::LoadedModule> fullModule, quietModule;
+    ASSERT_EQ(kit::LoadedModule::Load(bytes.data(), bytes.size(), fullModule), 0);
+    ASSERT_EQ(kit::LoadedModule::Load(bytes.data(), bytes.size(), quietModule), 0);
+    auto full = kit::ModulePlayer::Start(*fullModule, format);
+    auto quiet = kit::ModulePlayer::Start(*quietModule, format);
+    ASSERT_TRUE(full && quiet);
+
+    PlayTicks(*full, quietTicks + 1);
+    quiet->SetQuiet(true);
+    const std::vector<int16_t> unheard = PlayTicks(*quiet, quietTicks);
+    EXPECT_TRUE(std::all_of(unheard.begin(), unheard.end(), [](int16_t v) { return v == 0; }))
+        << quietTicks;
+    quiet->SetQuiet(false);
+    PlayTicks(*quiet, 1);
+    const std::vector<int16_t> heard = PlayTicks(*quiet, 300);
+    const std::vector<int16_t> expected = PlayTicks(*full, 300);
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](int16_t v) { return v != 0; }));
+    EXPECT_EQ(heard, expected) << quietTicks;
+  }
 }
 
 }  // namespace
