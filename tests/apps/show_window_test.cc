@@ -346,7 +346,7 @@ fs::path RecordOffline(const fs::path& data, const fs::path& output, double seco
 std::vector<int16_t> RawSound(const fs::path& file) {
   const std::string bytes = test_process::ReadText(file);
   std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
 
