@@ -1,13 +1,19 @@
 # make run:  installs what is missing, builds, makes the content, plays the show.
 # make test: installs what is missing, builds, runs every test, then again
 #            under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-#            effects' and fills' tests with the plain vector routines, and
-#            the show's side built for 64-bit ARM under qemu-user.
+#            effects' and fills' tests with the plain vector routines, the
+#            show's side built for 64-bit ARM under qemu-user, the real-time
+#            show's tests under ThreadSanitizer, and each fuzz target briefly.
+# make fuzz: each fuzz target for FUZZ_SECONDS (60 unless given).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PLAIN_BUILD ?= build-plain
 AARCH64_BUILD ?= build-aarch64
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = data_file_fuzz module_fuzz settings_fuzz command_lines_fuzz
 # Warnings stop the build (CI relies on it); WERROR=OFF lets a newer compiler
 # with new warnings build anyway. Every target uses the same setting, so switching
 # between `make run` and `make test` rebuilds nothing.
@@ -17,7 +23,7 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: deps build content run video test test-release test-sanitize test-plain test-aarch64 bench clean install uninstall
+.PHONY: deps build content run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -45,7 +51,7 @@ run: content
 video: content
 	@cd $(BUILD) && $(RENDER_VIDEO)
 
-test: test-release test-sanitize test-plain test-aarch64
+test: test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ./apps/show-data build --out .
@@ -70,6 +76,28 @@ test-aarch64: deps
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) --output-on-failure
 
+# The tests that run the show's threads (the timer, the audio callback, the
+# main flow) under ThreadSanitizer; any report fails them. Only what they
+# need is built.
+TSAN_TESTS = ShowInRealTimeTest|ShowStopTest|KitTest|SelectPaletteTest|SyncTimerTest
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_TSAN=ON -DSHOW_BENCHMARKS=OFF -DSHOW_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target show kit_tests show_tests apps_tests
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir $(TSAN_BUILD) -R '$(TSAN_TESTS)' -j $(JOBS) --output-on-failure
+
+# The fuzz targets, built with clang's libFuzzer; their seeds come from the
+# release build's data files.
+fuzz-build: content
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_FUZZ=ON -DSHOW_TESTS=OFF -DSHOW_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz: fuzz-build
+	scripts/fuzz $(FUZZ_BUILD) $(BUILD) $(FUZZ_SECONDS)
+
+# A few seconds each: enough to replay the seeds and the inputs that once failed.
+test-fuzz: fuzz-build
+	scripts/fuzz $(FUZZ_BUILD) $(BUILD) 3
+
 # Every benchmark program (in the build folder, by the data files), then the
 # whole-show, per-frame and window figures against the reference program.
 bench: content
@@ -89,4 +117,4 @@ uninstall:
 	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PLAIN_BUILD) $(AARCH64_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PLAIN_BUILD) $(AARCH64_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

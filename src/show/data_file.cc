@@ -49,8 +49,9 @@ int DataFile::Open(const char* fileName) {
   const size_t room = std::min(streamBytes * LongestRun, MaxDecodedBytes + LongestRun);
   // Pages the decoder does not reach are never touched.
   decoded_ = std::make_unique_for_overwrite<uint8_t[]>(room + StoreWidth);
-  decodedBytes_ = DecodeStream(file.data() + 1, file.data() + 1 + streamBytes, decoded_.get(),
-                               MaxDecodedBytes);
+  decodedBytes_ = streamBytes == 0 ? 0
+                                    : DecodeStream(file.data() + 1, file.data() + 1 + streamBytes,
+                                                   decoded_.get(), MaxDecodedBytes);
   if (decodedBytes_ > MaxDecodedBytes) {
     Close();
     openFailure_ = "decodes to more than " + std::to_string(MaxDecodedBytes) + " bytes";

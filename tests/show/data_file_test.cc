@@ -87,6 +87,20 @@ TEST(DataFileTest, ShortFileRepeatsItsLastValueAndSaysWhereItEnded) {
   EXPECT_EQ(file.RemainingUpperBound(), 0u);
 }
 
+// An empty file, or one of only its leading byte: a stream of nothing.
+TEST(DataFileTest, FileWithoutAStreamDecodesZerosFromTheStart) {
+  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{0x55}}) {
+    const auto path = fixture::MakeRunFolder("empty") / "data.dt1";
+    fixture::WriteBytes(path, bytes);
+    DataFile file;
+    ASSERT_EQ(file.Open(path.c_str()), 1) << bytes.size();
+    EXPECT_EQ(file.RemainingUpperBound(), 0u);
+    EXPECT_EQ(Decode(file, 3), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_TRUE(file.PassedEnd());
+    EXPECT_EQ(file.BytesBeforeEnd(), 0u);
+  }
+}
+
 TEST(DataFileTest, MissingFileCannotBeOpenedAndDecodesZeros) {
   DataFile file;
   EXPECT_EQ(file.Open("/nonexistent/data.dt1"), 0);
