@@ -133,8 +133,10 @@ void DefineCursorKeys() {
 }
 
 // The stop signals stay blocked while the screen draws and reads, and are let
-// through only while it waits for a key, so one that comes at any moment
-// wakes the wait instead of slipping in just before it.
+// through only while it waits for a key, so one that comes to this thread at
+// any moment wakes the wait instead of slipping in just before it. One that
+// another thread of the process takes is seen at the next look, a few times a
+// second.
 class StopSignalWait {
  public:
   StopSignalWait() {
@@ -147,16 +149,16 @@ class StopSignalWait {
   StopSignalWait(const StopSignalWait&) = delete;
   StopSignalWait& operator=(const StopSignalWait&) = delete;
 
-  // Waits until a key can be read (true), or a signal came and
-  // `stopRequested` says to stop (false).
+  // Waits until a key can be read (true), or `stopRequested` says to stop (false).
   bool ForKey(bool (*stopRequested)()) const {
+    constexpr timespec LookEvery{0, 100'000'000};
     for (;;) {
       if (stopRequested != nullptr && stopRequested()) return false;
       fd_set keys;
       FD_ZERO(&keys);
       FD_SET(STDIN_FILENO, &keys);
-      if (pselect(STDIN_FILENO + 1, &keys, nullptr, nullptr, nullptr, &open_) > 0) return true;
-      if (errno != EINTR) return true;  // let the read report it
+      const int ready = pselect(STDIN_FILENO + 1, &keys, nullptr, nullptr, &LookEvery, &open_);
+      if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a key, or an error the read reports
     }
   }
 
