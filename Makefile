@@ -2,7 +2,7 @@
 # make test: installs what is missing, builds, runs every test, then again
 #            under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 #            effects' and fills' tests with the plain vector routines, the
-#            show's side built for 64-bit ARM under qemu-user, the real-time
+#            whole tree built for 64-bit ARM with tests under qemu-user, the real-time
 #            show's tests under ThreadSanitizer, and each fuzz target briefly.
 # make fuzz: each fuzz target for FUZZ_SECONDS (60 unless given).
 JOBS ?= $(shell nproc)
@@ -70,11 +70,14 @@ test-plain: deps
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target effects_tests raster_tests
 	ctest --test-dir $(PLAIN_BUILD) -j $(JOBS) -L '^(effects|raster)$$' --output-on-failure
 
-# The show's side built for 64-bit ARM, its tests run under qemu-user.
+# The whole tree built for 64-bit ARM, its tests run under qemu-user, but for
+# those of the data makers and the programs: they run the content generators,
+# which take about nine minutes of processor time under emulation.
 test-aarch64: deps
-	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DSHOW_HOSTS=OFF -DSHOW_WERROR=$(WERROR)
+	scripts/install-deps scripts/packages-aarch64.txt
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DSHOW_WERROR=$(WERROR)
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
-	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) -LE '^(content|apps)$$' --output-on-failure
 
 # The tests that run the show's threads (the timer, the audio callback, the
 # main flow) under ThreadSanitizer; any report fails them. Only what they
