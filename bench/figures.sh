@@ -109,12 +109,12 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 sleep 1
 
-# One paced run: milliseconds to the first picture, peak memory in MB, and
+# One run (paced, the default): milliseconds to the first picture, peak memory in MB, and
 # the share of one core the show takes over five seconds of scenes.
 window_run() {
   rm -f "$WORK/first"
   local pid before after
-  env DISPLAY="$display" SHOW_PACE=1 "$@" PROBE_OUT="$WORK/first" PROBE_START="$(date +%s%N)" \
+  env DISPLAY="$display" "$@" PROBE_OUT="$WORK/first" PROBE_START="$(date +%s%N)" \
     LD_PRELOAD="$BUILD/bench/libfirst-present-probe.so" ./apps/show </dev/null >/dev/null 2>&1 &
   pid=$!
   sleep 2

@@ -438,7 +438,7 @@ int RunShowInWindow(int argc, char** argv) {
     std::fprintf(stderr, "show: %s\n", error.c_str());
   }
   SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
-  clock.SetSceneStarts(SceneStartsOfTheSong());
+  clock.SetSceneStarts(SceneStartsOfTheSong);
   host.SetClock(&clock);
   std::vector<char*> showArgv{argv[0]};
   for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());

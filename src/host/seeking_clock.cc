@@ -53,11 +53,15 @@ void SeekingClock::StartVirtual(int32_t framesPerSecond) {
   inArrivalStretch_ = framesPerSecond == ArrivalFramesPerSecond;
 }
 
-double SeekingClock::ArrivalStretchStart() const {
+double SeekingClock::ArrivalStretchStart() {
   if (!target_->scene) return target_->time - ArrivalStretchSeconds;
-  const auto scene = static_cast<size_t>(*target_->scene);
-  if (scene >= sceneStarts_.size() || sceneStarts_[scene] <= 0.0) return 1.0e300;
-  return sceneStarts_[scene] - ArrivalStretchSeconds;
+  const double start = SceneStart(static_cast<size_t>(*target_->scene));
+  return start > 0.0 ? start - ArrivalStretchSeconds : 1.0e300;
+}
+
+double SeekingClock::SceneStart(size_t scene) {
+  if (!sceneStarts_) sceneStarts_ = readSceneStarts_ ? readSceneStarts_() : std::vector<double>{};
+  return scene < sceneStarts_->size() ? (*sceneStarts_)[scene] : 0.0;
 }
 
 void SeekingClock::GoOnInRealTime(double showSeconds) {

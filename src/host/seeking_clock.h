@@ -38,8 +38,9 @@ class SeekingClock final : public platform::Clock {
   // When scene n (2 to SceneCount) begins to be heard, by the song's cue
   // sheet; a scene seek takes the last stretch at the arrival rate from
   // there. Without it, a scene seek arrives at the first fast-forward frame
-  // of the scene.
-  void SetSceneStarts(std::vector<double> seconds) { sceneStarts_ = std::move(seconds); }
+  // of the scene. Walking the cue sheet takes a while, so `read` runs at the
+  // first scene seek, not before the show's first frame.
+  void SetSceneStarts(std::function<std::vector<double>()> read) { readSceneStarts_ = std::move(read); }
 
   // At the start of a run, before the show's first time point: real time
   // from the start, or virtual time up to `target`.
@@ -72,7 +73,8 @@ class SeekingClock final : public platform::Clock {
 
   void StartVirtual(int32_t framesPerSecond);
   // Where the last stretch to the target begins.
-  double ArrivalStretchStart() const;
+  double ArrivalStretchStart();
+  double SceneStart(size_t scene);
   void CheckArrival();
   void GoOnInRealTime(double showSeconds);
 
@@ -82,7 +84,8 @@ class SeekingClock final : public platform::Clock {
   std::optional<SeekTarget> target_;
   double virtualFrom_ = 0.0;  // the show's time when the virtual clock started
   bool inArrivalStretch_ = false;
-  std::vector<double> sceneStarts_;  // by scene number; 0 where unknown
+  std::function<std::vector<double>()> readSceneStarts_;
+  std::optional<std::vector<double>> sceneStarts_;  // by scene number; 0 where unknown
   bool arrived_ = false;
   bool paused_ = false;
   double realFrom_ = 0.0;  // the show's time when real time last went on
