@@ -8,16 +8,15 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/record_file.h"
+#include "host/slot_queue.h"
 #include "platform/machine.h"
 
 namespace image {
@@ -58,7 +57,7 @@ class FrameRecorder {
 
   // A picture or a line could not be written; later frames get no pictures,
   // and after a failed line no more lines are written.
-  bool Failed() const { return failed_.load(); }
+  bool Failed() const { return slots_.Failed(); }
   int64_t FramesLogged() const { return framesLogged_; }
   int64_t PicturesWritten() const { return picturesWritten_.load(); }
 
@@ -73,11 +72,8 @@ class FrameRecorder {
   };
 
   bool WantsPicture(int64_t frame) const;
-  int TakeFreeSlot();
-  void Enqueue(int slot);
   void RunWorker();
   bool Encode(const Slot& slot, image::PngEncoder& encoder, std::string& error) const;
-  void NoteFailure(const std::string& error);
   void WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
                  const char* imageName);
 
@@ -91,17 +87,8 @@ class FrameRecorder {
   int64_t frameNumber_ = 0;  // the next output frame's, skipped ones included
   int64_t framesLogged_ = 0;
 
-  std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable slotFreed_;
-  std::condition_variable workQueued_;
-  std::vector<int> freeSlots_;
-  std::vector<int> queue_;  // a ring of slot numbers
-  size_t queueHead_ = 0;
-  size_t queueLength_ = 0;
-  bool stopping_ = false;
-  std::string firstError_;
-  std::atomic<bool> failed_{false};
+  std::vector<Slot> pictures_;
+  SlotQueue slots_;
   std::atomic<int64_t> picturesWritten_{0};
   std::vector<std::thread> workers_;
 };

@@ -16,26 +16,17 @@ constexpr size_t SilenceChunk = 4096;
 
 }  // namespace
 
-VideoRecorder::VideoRecorder(Scaling scaling, int helpers) : scaling_(scaling), team_(helpers) {
-  slots_.resize(SlotCount);
-  queue_.resize(SlotCount);
-  for (int i = 0; i < SlotCount; ++i) {
-    slots_[i].pixels.reset(new uint8_t[platform::ScanOutBufferBytes]());
-    freeSlots_.push_back(i);
-  }
+VideoRecorder::VideoRecorder(Scaling scaling, int helpers)
+    : scaling_(scaling), team_(helpers), pictures_(SlotCount), slots_(SlotCount) {
+  for (Slot& slot : pictures_) slot.pixels.reset(new uint8_t[platform::ScanOutBufferBytes]());
   // Before the show's first frame: a black picture of mode 13h's size.
-  shown_ = freeSlots_.back();
-  freeSlots_.pop_back();
-  slots_[shown_].frame.width = 320;
-  slots_[shown_].frame.height = 200;
+  shown_ = slots_.TakeFree();
+  pictures_[shown_].frame.width = 320;
+  pictures_[shown_].frame.height = 200;
 }
 
 VideoRecorder::~VideoRecorder() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workQueued_.notify_all();
+  slots_.Stop();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -52,9 +43,9 @@ bool VideoRecorder::Start(const std::string& path, const VideoFormat& format,
 
 void VideoRecorder::Capture(int64_t now, int64_t unitsPerSecond) {
   EnqueueShownPicture(now, unitsPerSecond);
-  if (shown_ < 0) shown_ = TakeFreeSlot();
+  if (shown_ < 0) shown_ = slots_.TakeFree();
   if (shown_ < 0) return;
-  Slot& picture = slots_[shown_];
+  Slot& picture = pictures_[shown_];
   platform::ScanOut(picture.pixels.get(), picture.frame);
 }
 
@@ -63,24 +54,19 @@ void VideoRecorder::End(int64_t now, int64_t unitsPerSecond) {
 }
 
 void VideoRecorder::EnqueueShownPicture(int64_t now, int64_t unitsPerSecond) {
-  if (shown_ < 0 || failed_.load()) return;
+  if (shown_ < 0 || slots_.Failed()) return;
   // Frame k starts at k / fps s: the frames before `now` number
   // ceil(now x fps / unitsPerSecond).
   const int64_t before = (now * settings_.framesPerSecond + unitsPerSecond - 1) / unitsPerSecond;
   if (before <= framesCaptured_) return;  // another picture ends in the same frame
-  slots_[shown_].repeats = before - framesCaptured_;
+  pictures_[shown_].repeats = before - framesCaptured_;
   framesCaptured_ = before;
-  {
-    std::lock_guard lock(mutex_);
-    queue_[(queueHead_ + queueLength_) % queue_.size()] = shown_;
-    ++queueLength_;
-  }
+  slots_.Queue(shown_);
   shown_ = -1;
-  workQueued_.notify_one();
 }
 
 void VideoRecorder::WriteSamples(const int16_t* mono, size_t count) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(soundMutex_);
   arrivedSound_.insert(arrivedSound_.end(), mono, mono + count);
 }
 
@@ -93,41 +79,15 @@ void VideoRecorder::WriteSilence(uint64_t count) {
   }
 }
 
-int VideoRecorder::TakeFreeSlot() {
-  std::unique_lock lock(mutex_);
-  slotFreed_.wait(lock, [this] { return !freeSlots_.empty() || failed_.load(); });
-  if (failed_.load()) return -1;
-  const int slot = freeSlots_.back();
-  freeSlots_.pop_back();
-  return slot;
-}
-
-void VideoRecorder::FreeSlot(int slot) {
-  {
-    std::lock_guard lock(mutex_);
-    freeSlots_.push_back(slot);
-  }
-  slotFreed_.notify_one();
-}
-
 void VideoRecorder::Run() {
   std::string error;
-  for (;;) {
-    int slot = 0;
-    {
-      std::unique_lock lock(mutex_);
-      workQueued_.wait(lock, [this] { return queueLength_ > 0 || stopping_; });
-      if (queueLength_ == 0) return;
-      slot = queue_[queueHead_];
-      queueHead_ = (queueHead_ + 1) % queue_.size();
-      --queueLength_;
-    }
-    if (failed_.load()) {
-      FreeSlot(slot);
+  for (int slot; (slot = slots_.TakeQueued()) >= 0;) {
+    if (slots_.Failed()) {
+      slots_.Free(slot);
       continue;
     }
     error.clear();
-    if (!EncodeSlot(slot, error)) NoteFailure(error);
+    if (!EncodeSlot(slot, error)) slots_.NoteFailure(error);
   }
 }
 
@@ -135,10 +95,10 @@ void VideoRecorder::Run() {
 // encodes the canvas once for every frame it stands for.
 bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
   if (!EncodeArrivedSound(error)) {
-    FreeSlot(slotNumber);
+    slots_.Free(slotNumber);
     return false;
   }
-  Slot& slot = slots_[slotNumber];
+  Slot& slot = pictures_[slotNumber];
   scaler_.Configure(slot.frame.width, slot.frame.height, settings_.width, settings_.height,
                     scaling_);
   // One reference captured, so the team's std::function needs no allocation.
@@ -157,7 +117,7 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
                       std::min(begin + RowsPerPart, settings_.height));
   });
   const int64_t repeats = slot.repeats;
-  FreeSlot(slotNumber);
+  slots_.Free(slotNumber);
   for (int64_t i = 0; i < repeats; ++i) {
     if (!encoder_.EncodePicture(error)) return false;
     framesEncoded_.fetch_add(1);
@@ -168,30 +128,18 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
 bool VideoRecorder::EncodeArrivedSound(std::string& error) {
   soundToEncode_.clear();
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(soundMutex_);
     soundToEncode_.swap(arrivedSound_);
   }
   return encoder_.EncodeSamples(soundToEncode_.data(), soundToEncode_.size(), error);
 }
 
-void VideoRecorder::NoteFailure(const std::string& error) {
-  {
-    std::lock_guard lock(mutex_);
-    if (firstError_.empty()) firstError_ = error;
-  }
-  failed_.store(true);
-  slotFreed_.notify_all();
-}
-
 bool VideoRecorder::Finish(std::string& error) {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workQueued_.notify_all();
+  slots_.Stop();
   if (thread_.joinable()) thread_.join();
-  if (firstError_.empty() && EncodeArrivedSound(error) && encoder_.Finish(error)) return true;
-  if (!firstError_.empty()) error = firstError_;
+  const std::string firstError = slots_.FirstError();
+  if (firstError.empty() && EncodeArrivedSound(error) && encoder_.Finish(error)) return true;
+  if (!firstError.empty()) error = firstError;
   return false;
 }
 

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "host/picture_scaler.h"
+#include "host/slot_queue.h"
 #include "host/video_encoder.h"
 #include "host/worker_team.h"
 #include "kit/kit_host.h"
@@ -54,7 +54,7 @@ class VideoRecorder final : public kit::AudioRecorder {
   bool Finish(std::string& error);
 
   // An encoding or write error happened; later frames are dropped.
-  bool Failed() const { return failed_.load(); }
+  bool Failed() const { return slots_.Failed(); }
   int64_t FramesCaptured() const { return framesCaptured_; }
   int64_t FramesEncoded() const { return framesEncoded_.load(); }
 
@@ -67,12 +67,9 @@ class VideoRecorder final : public kit::AudioRecorder {
 
   // Hands the picture on screen to the thread for the frames before `now`.
   void EnqueueShownPicture(int64_t now, int64_t unitsPerSecond);
-  int TakeFreeSlot();
-  void FreeSlot(int slot);
   void Run();
   bool EncodeSlot(int slot, std::string& error);
   bool EncodeArrivedSound(std::string& error);
-  void NoteFailure(const std::string& error);
 
   Scaling scaling_;
   WorkerTeam team_;
@@ -83,19 +80,11 @@ class VideoRecorder final : public kit::AudioRecorder {
   int shown_ = -1;  // the slot of the picture on screen, until the next output frame
   std::atomic<int64_t> framesEncoded_{0};
 
-  std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable slotFreed_;
-  std::condition_variable workQueued_;
-  std::vector<int> freeSlots_;
-  std::vector<int> queue_;  // a ring of slot numbers
-  size_t queueHead_ = 0;
-  size_t queueLength_ = 0;
-  std::vector<int16_t> arrivedSound_;  // from the show's thread, under mutex_
+  std::vector<Slot> pictures_;
+  SlotQueue slots_;
+  std::mutex soundMutex_;
+  std::vector<int16_t> arrivedSound_;  // from the show's thread, under soundMutex_
   std::vector<int16_t> soundToEncode_;
-  bool stopping_ = false;
-  std::string firstError_;
-  std::atomic<bool> failed_{false};
   std::thread thread_;
 };
 
