@@ -369,12 +369,7 @@ TEST(ShowRecordTest, UserErrorsEndInOneLine) {
 // not silent, with `rows` on the sync channel.
 content::XmModule AudibleSong(const std::vector<fixture::SyncRow>& rows) {
   content::XmModule module = fixture::SyncModule(6, rows);
-  content::XmSample square;
-  for (int i = 0; i < 64; ++i) square.frames.push_back(i < 32 ? 60 : -60);
-  square.loop = content::XmLoop::Forward;
-  square.loopLength = 64;
-  module.instruments[0].name = "square";
-  module.instruments[0].samples = {square};
+  fixture::UseSquareWave(module, 60);
   content::XmCell& note = module.patterns[0].At(0, 0, module.channels);
   note.note = 49;
   note.instrument = 1;

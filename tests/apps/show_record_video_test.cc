@@ -232,12 +232,7 @@ content::XmModule SoundAtSceneChange(int firstScenes, int row) {
   for (int r = 1; r <= firstScenes; ++r) cues.push_back({r, NextScene, 0});
   cues.push_back({row, NextScene, 0});
   content::XmModule module = fixture::SyncModule(6, cues);
-  content::XmSample square;
-  for (int i = 0; i < 64; ++i) square.frames.push_back(i < 32 ? 100 : -100);
-  square.loop = content::XmLoop::Forward;
-  square.loopLength = 64;
-  module.instruments[0].name = "square";
-  module.instruments[0].samples = {square};
+  fixture::UseSquareWave(module, 100);
   content::XmCell& note = module.patterns[0].At(row, 0, module.channels);
   note.note = 49;
   note.instrument = 1;

@@ -264,12 +264,7 @@ content::XmModule SeekSong() {
   std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
   for (int n = 1; n <= SceneCount; ++n) cues.push_back({RowsPerScene * n, NextScene, 0});
   content::XmModule module = fixture::SyncModule(6, cues);
-  content::XmSample square;
-  for (int i = 0; i < 64; ++i) square.frames.push_back(i < 32 ? 60 : -60);
-  square.loop = content::XmLoop::Forward;
-  square.loopLength = 64;
-  module.instruments[0].name = "square";
-  module.instruments[0].samples = {square};
+  fixture::UseSquareWave(module, 60);
   for (int row = 0; row < RowsPerScene * (SceneCount + 1); ++row) {
     content::XmCell& note = module.patterns[0].At(row, 0, module.channels);
     constexpr int Notes = 96;

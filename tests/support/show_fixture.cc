@@ -108,6 +108,17 @@ content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows) {
 
 content::XmModule VisibleModule() { return SyncModule(6, {{0, SetFade, 32}}); }
 
+void UseSquareWave(content::XmModule& module, int16_t amplitude) {
+  content::XmSample square;
+  for (int i = 0; i < 64; ++i) {
+    square.frames.push_back(i < 32 ? amplitude : static_cast<int16_t>(-amplitude));
+  }
+  square.loop = content::XmLoop::Forward;
+  square.loopLength = 64;
+  module.instruments[0].name = "square";
+  module.instruments[0].samples = {square};
+}
+
 std::filesystem::path MakeRunFolder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   // The process id keeps test runs of several builds on one machine apart.

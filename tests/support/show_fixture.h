@@ -42,6 +42,9 @@ content::XmModule SyncModule(int speed, const std::vector<SyncRow>& rows);
 // The loaded palette shown from the first row on (SetFade 32), so that
 // pictures are not black; nothing else.
 content::XmModule VisibleModule();
+// Makes the module's first instrument a looped square wave of `amplitude`,
+// so that the notes it plays are heard in the mix.
+void UseSquareWave(content::XmModule& module, int16_t amplitude);
 
 // A fresh, empty folder under the test's temporary directory.
 std::filesystem::path MakeRunFolder(const std::string& name);
