@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace command_line {
@@ -36,6 +37,25 @@ std::string CommonOptionLines() {
 
 std::string VersionLine(std::string_view program) {
   return std::string(program) + " (Tideglass) " + std::string(Version);
+}
+
+std::optional<int> AnswerInstead(Outcome outcome, std::string_view program, std::string (*help)(),
+                                 const std::string& error) {
+  switch (outcome) {
+    case Outcome::Help:
+      std::fputs(help().c_str(), stdout);
+      return 0;
+    case Outcome::Version:
+      std::printf("%s\n", VersionLine(program).c_str());
+      return 0;
+    case Outcome::Error:
+      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
+                   error.c_str());
+      return UsageStatus;
+    case Outcome::Run:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool ParseWholeNumber(std::string_view text, int low, int high, int& value) {

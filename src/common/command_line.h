@@ -4,6 +4,7 @@
 // program reads itself, in order.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ std::string CommonOptionLines();
 
 // "<program> (Tideglass) <version>", the answer to --version.
 std::string VersionLine(std::string_view program);
+
+// What a program answers to a command line it does not run: the help or the
+// version on the standard output (status 0), or "<program>: <error>" on the
+// standard error (UsageStatus). Nothing for a command line to run.
+std::optional<int> AnswerInstead(Outcome outcome, std::string_view program, std::string (*help)(),
+                                 const std::string& error);
 
 // Values.
 bool ParseWholeNumber(std::string_view text, int low, int high, int& value);

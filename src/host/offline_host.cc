@@ -10,11 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/whole_file.h"
 #include "host/frame_recorder.h"
 #include "host/record_options.h"
 #include "host/seek_target.h"
@@ -114,14 +114,11 @@ double ExpectedSeconds(const RecordOptions& options) {
   // Read as the kit reads it: a FIFO or an endless file neither stalls nor
   // bloats the estimate (the show itself then says what is wrong).
   const std::string path = (std::filesystem::path(options.dataDir) / "data.dt2").string();
-  std::vector<uint8_t> song;
-  if (ReadWholeFile(path.c_str(), MaxModuleFileBytes, song).fault != WholeFileFault::None) {
-    return 0.0;
-  }
-  std::vector<kit::SyncCue> cues;
-  if (kit::ListSyncCues(song.data(), song.size(), cues) != 0) return 0.0;
+  kit::ModuleFileSummary song;
+  std::string detail;
+  if (kit::SummariseModuleFile(path.c_str(), song, detail) != 0) return 0.0;
   double last = 0.0;
-  for (const kit::SyncCue& cue : cues) {
+  for (const kit::SyncCue& cue : song.cues) {
     if (cue.command == NextScene) last = std::max(last, cue.seconds);
   }
   return last;
@@ -302,19 +299,10 @@ bool FinishOutputs(RunOutputs& outputs, bool keepVideo, std::string& error) {
 int RunShowRecord(int argc, char** argv) {
   RecordOptions options;
   std::string error;
-  switch (ParseRecordOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case command_line::Outcome::Help:
-      std::fputs(RecordHelp().c_str(), stdout);
-      return 0;
-    case command_line::Outcome::Version:
-      std::printf("%s\n", command_line::VersionLine("show-record").c_str());
-      return 0;
-    case command_line::Outcome::Error:
-      std::fprintf(stderr, "show-record: %s\n", error.c_str());
-      return command_line::UsageStatus;
-    case command_line::Outcome::Run:
-      break;
-  }
+  const command_line::Outcome outcome =
+      ParseRecordOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
+  const auto answer = command_line::AnswerInstead(outcome, "show-record", RecordHelp, error);
+  if (answer) return *answer;
 
   RunOutputs outputs;
   // Messages name the video file as it was given.

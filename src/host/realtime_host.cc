@@ -25,7 +25,6 @@
 #include "host/stop_signals.h"
 #include "host/viewed_palette.h"
 #include "host/window_log.h"
-#include "common/whole_file.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "kit/sync_cues.h"
@@ -365,15 +364,12 @@ class WindowHost {
 // scene command starts scene n + 1. Empty when the song cannot be read (the
 // show itself will say why).
 std::vector<double> SceneStartsOfTheSong() {
-  std::vector<uint8_t> song;
-  std::vector<kit::SyncCue> cues;
-  if (ReadWholeFile("data.dt2", MaxModuleFileBytes, song).fault != WholeFileFault::None ||
-      kit::ListSyncCues(song.data(), song.size(), cues) != 0) {
-    return {};
-  }
+  kit::ModuleFileSummary song;
+  std::string detail;
+  if (kit::SummariseModuleFile("data.dt2", song, detail) != 0) return {};
   std::vector<double> starts(SceneCount + 1, 0.0);
   int scene = 1;
-  for (const kit::SyncCue& cue : cues) {
+  for (const kit::SyncCue& cue : song.cues) {
     if (cue.command == NextScene && ++scene <= SceneCount) starts[scene] = cue.seconds;
   }
   return starts;
@@ -394,19 +390,10 @@ int RunShowInWindow(int argc, char** argv) {
   const std::string configPath = ShowConfigPath();
   if (!configPath.empty()) ReadShowConfig(configPath, options, configWarnings);
   std::string error;
-  switch (ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case command_line::Outcome::Help:
-      std::fputs(ShowHelp().c_str(), stdout);
-      return 0;
-    case command_line::Outcome::Version:
-      std::printf("%s\n", command_line::VersionLine("show").c_str());
-      return 0;
-    case command_line::Outcome::Error:
-      std::fprintf(stderr, "show: %s\n", error.c_str());
-      return command_line::UsageStatus;
-    case command_line::Outcome::Run:
-      break;
-  }
+  const command_line::Outcome outcome =
+      ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
+  const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error);
+  if (answer) return *answer;
   for (const std::string& warning : configWarnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
   WindowHost host(options);
   if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {
