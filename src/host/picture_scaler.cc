@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "image/png_writer.h"
+
 namespace host {
 namespace {
 
@@ -23,13 +25,11 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
 }  // namespace
 
 void PackDacPalette(const uint8_t* dac, uint32_t (&colours)[256]) {
+  uint8_t rgb[768];
+  image::ExpandDacPalette(dac, rgb);
   for (int i = 0; i < 256; ++i) {
-    uint32_t colour = Opaque;
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t v = dac[3 * i + c] & 0x3Fu;
-      colour |= ((v << 2) | (v >> 4)) << (16 - 8 * c);
-    }
-    colours[i] = colour;
+    const uint8_t* colour = rgb + 3 * i;
+    colours[i] = Opaque | uint32_t{colour[0]} << 16 | uint32_t{colour[1]} << 8 | colour[2];
   }
 }
 

@@ -24,8 +24,8 @@ namespace host {
 
 enum class Scaling { Sharp, Nearest };
 
-// The DAC's 6-bit components as 8-bit colours, (v << 2) | (v >> 4) each, so
-// that 0 stays 0 and 63 becomes 255. `dac` holds 768 bytes.
+// The DAC's 768 bytes as opaque ARGB8888 colours, each component expanded
+// to 8 bits as image::ExpandDacPalette does.
 void PackDacPalette(const uint8_t* dac, uint32_t (&colours)[256]);
 
 class PictureScaler {
