@@ -1,10 +1,10 @@
 #include "host/screenshot.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "common/user_folder.h"
 #include "host/picture_geometry.h"
 #include "host/picture_scaler.h"
 #include "image/png_writer.h"
@@ -21,13 +21,8 @@ std::string NumberedName(int number, const char* suffix) {
 }  // namespace
 
 std::string ScreenshotFolder() {
-  std::filesystem::path pictures;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg)
-    pictures = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    pictures = std::filesystem::path(home) / "Pictures";
-  else
-    return {};
+  const std::filesystem::path pictures = UserFolder("XDG_PICTURES_DIR", "Pictures");
+  if (pictures.empty()) return {};
   return (pictures / "tideglass").string();
 }
 

@@ -1,9 +1,10 @@
 #include "host/show_config.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+
+#include "common/user_folder.h"
 
 namespace host {
 
@@ -80,13 +81,8 @@ bool ApplyKey(std::string_view name, std::string_view value, ShowOptions& option
 }  // namespace
 
 std::string ShowConfigPath() {
-  fs::path folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-    folder = config;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = fs::path(home) / ".config";
-  else
-    return {};
+  const fs::path folder = UserFolder("XDG_CONFIG_HOME", ".config");
+  if (folder.empty()) return {};
   return (folder / FolderName / FileName).string();
 }
 

@@ -1,8 +1,9 @@
 #include "kit/kit_settings.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "common/user_folder.h"
 
 namespace kit {
 namespace {
@@ -22,13 +23,8 @@ const char* DeviceKeyword(DeviceChoice device) {
 }  // namespace
 
 std::string SettingsFilePath() {
-  std::filesystem::path folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-    folder = config;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = std::filesystem::path(home) / ".config";
-  else
-    return {};
+  const std::filesystem::path folder = UserFolder("XDG_CONFIG_HOME", ".config");
+  if (folder.empty()) return {};
   return (folder / FolderName / FileName).string();
 }
 
