@@ -19,13 +19,10 @@ constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
 // driver, as /dev/nvidia0); without one every OpenGL is drawn by the CPU.
 bool HasGraphicsDevice() {
   std::error_code code;
-  if (std::filesystem::exists("/dev/nvidia0", code))
-    return true;
-  for (const auto &entry :
-       std::filesystem::directory_iterator("/dev/dri", code)) {
+  if (std::filesystem::exists("/dev/nvidia0", code)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", code)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("card") || name.starts_with("renderD"))
-      return true;
+    if (name.starts_with("card") || name.starts_with("renderD")) return true;
   }
   return false;
 }
@@ -34,8 +31,9 @@ bool HasGraphicsDevice() {
 // X server, a virtual machine); its renderer string says so.
 bool DrawsOpenGlOnTheCpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
     return false;
+  }
   using GetString = const unsigned char* (*)(unsigned);
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const auto* name =
@@ -62,8 +60,9 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
 // SDL_RENDER_DRIVER in the environment still has the last word.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
-    if (!HasGraphicsDevice())
+    if (!HasGraphicsDevice()) {
       if (SDL_Renderer* software = CreateSoftwareRenderer(window)) return software;
+    }
     if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
       if (!DrawsOpenGlOnTheCpu(accelerated)) return accelerated;
       SDL_DestroyRenderer(accelerated);
