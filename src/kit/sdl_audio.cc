@@ -31,27 +31,20 @@ int BufferFramesFor(int rate) {
   return frames;
 }
 
-class AudioSubsystem {
- public:
-  AudioSubsystem() : started_((QuietAlsa(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {}
-  ~AudioSubsystem() {
-    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  AudioSubsystem(const AudioSubsystem&) = delete;
-  AudioSubsystem& operator=(const AudioSubsystem&) = delete;
-  bool Started() const { return started_; }
-  void Keep() { started_ = false; }  // the subsystem now belongs to an open device
-
- private:
-  bool started_;
-};
+// Starts SDL's audio subsystem unless it runs already; it then stays started
+// until SDL_Quit. Stopping it joins SDL's device-watching thread, which
+// sleeps 0.1 s at a time: a device list or an open that finds no device
+// would pay that wait on the way to the first frame.
+bool StartAudioSubsystem() {
+  QuietAlsa();
+  return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 
 }  // namespace
 
 std::vector<std::string> SdlOutputDeviceNames() {
   std::vector<std::string> names;
-  AudioSubsystem audio;
-  if (!audio.Started()) return names;
+  if (!StartAudioSubsystem()) return names;
   const int count = SDL_GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i)
     if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
@@ -60,8 +53,7 @@ std::vector<std::string> SdlOutputDeviceNames() {
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceName, int rate, int channels,
                                                      bool eightBit, Fill fill, void* user, std::string& failure) {
-  AudioSubsystem audio;
-  if (!audio.Started()) {
+  if (!StartAudioSubsystem()) {
     failure = SDL_GetError();
     return nullptr;
   }
@@ -86,14 +78,10 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceNa
   output->rate_ = rate;
   output->channels_ = channels;
   output->eightBit_ = eightBit;
-  audio.Keep();
   return output;
 }
 
-SdlAudioOutput::~SdlAudioOutput() {
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+SdlAudioOutput::~SdlAudioOutput() { SDL_CloseAudioDevice(device_); }
 
 void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
 

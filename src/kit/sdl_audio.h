@@ -1,5 +1,5 @@
-// SDL2 audio output behind a small owner: the audio subsystem and one open
-// playback device, closed on every exit path.
+// SDL2 audio output behind a small owner: one open playback device, closed on
+// every exit path. SDL's audio subsystem, once started, runs until SDL_Quit.
 #pragma once
 
 #include <SDL.h>
@@ -11,8 +11,7 @@
 
 namespace kit {
 
-// The names of SDL's playback devices (the audio subsystem is started for
-// the question and stopped again).
+// The names of SDL's playback devices.
 std::vector<std::string> SdlOutputDeviceNames();
 
 class SdlAudioOutput {
