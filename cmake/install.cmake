@@ -1,12 +1,14 @@
-# make install: the three programs, the data files made in the build folder
-# (`show-data build --out .`, which the Makefile runs first), a desktop entry
-# and its icon, under CMAKE_INSTALL_PREFIX (PREFIX in the Makefile). The show
-# finds the data in share/tideglass beside its own bin folder. The last step
+# make install: the three programs, the video library show-record loads, the
+# data files made in the build folder (`show-data build --out .`, which the
+# Makefile runs first), a desktop entry and its icon, under
+# CMAKE_INSTALL_PREFIX (PREFIX in the Makefile). The show finds the data in
+# share/tideglass beside its own bin folder. The last step
 # writes share/tideglass/install-manifest.txt, the list of every file put
 # there, which `make uninstall` removes again, even after a clean build.
 include(GNUInstallDirs)
 
 install(TARGETS show show-record show-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS show_video LIBRARY DESTINATION ${SHOW_VIDEO_LIBRARY_DESTINATION})
 install(FILES ${PROJECT_BINARY_DIR}/data.dt1 ${PROJECT_BINARY_DIR}/data.dt2
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tideglass)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/tideglass.svg

@@ -1,5 +1,5 @@
-// One video file of the show through the FFmpeg libraries: one video
-// stream of canvas pictures and one audio stream of the mono mix. The file
+// One video file of the show: one video stream of canvas pictures and one
+// audio stream of the mono mix. The file
 // is written under a temporary name in the same folder and takes its own
 // name only when it is complete, so a failed run leaves nothing under it.
 //
@@ -11,9 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "host/av_handles.h"
 
 namespace host {
 
@@ -35,62 +35,38 @@ struct VideoSettings {
   int sampleRate = 44100;
 };
 
+// One video file in the making. The encoder lives in a library of its own,
+// with the FFmpeg libraries it needs, loaded only when a video is asked for:
+// loading them takes longer than anything else the recorder does at start.
 class VideoEncoder {
  public:
-  VideoEncoder() = default;
-  ~VideoEncoder();  // an unfinished file is removed
-  VideoEncoder(const VideoEncoder&) = delete;
-  VideoEncoder& operator=(const VideoEncoder&) = delete;
+  virtual ~VideoEncoder() = default;  // an unfinished file is removed
 
   // Creates the temporary file, its two streams and their encoders. False
   // with `error` set to one line naming the file, or what this FFmpeg lacks
   // and what it has instead.
-  bool Open(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
-            std::string& error);
+  virtual bool Open(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
+                    std::string& error) = 0;
 
   // The canvas of the next picture (0xAARRGGBB words, `pitch` words a row),
   // valid until EncodePicture.
-  uint32_t* Canvas(ptrdiff_t& pitch);
+  virtual uint32_t* Canvas(ptrdiff_t& pitch) = 0;
   // Encodes the canvas as the next picture. False with `error` set.
-  bool EncodePicture(std::string& error);
+  virtual bool EncodePicture(std::string& error) = 0;
   // Appends samples of the mix. False with `error` set.
-  bool EncodeSamples(const int16_t* mono, size_t count, std::string& error);
+  virtual bool EncodeSamples(const int16_t* mono, size_t count, std::string& error) = 0;
 
   // Ends both streams, completes the file and gives it its name. False with
   // `error` set (and the temporary file removed).
-  bool Finish(std::string& error);
+  virtual bool Finish(std::string& error) = 0;
 
-  int64_t PicturesEncoded() const { return picturesEncoded_; }
-  int64_t SamplesEncoded() const { return samplesEncoded_; }
-
- private:
-  bool OpenVideoStream(const VideoFormat& format, const VideoSettings& settings,
-                       std::string& error);
-  bool OpenAudioStream(const VideoFormat& format, const VideoSettings& settings,
-                       std::string& error);
-  bool OpenConverter(const VideoSettings& settings, std::string& error);
-  bool Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::string& error);
-  bool SendAudioFrame(std::string& error);
-  std::string WriteError(int code) const;
-  void RemoveTemporary();
-
-  std::string path_;
-  std::string temporaryPath_;
-  OutputHandle output_;
-  CodecHandle video_;
-  CodecHandle audio_;
-  AVStream* videoStream_ = nullptr;
-  AVStream* audioStream_ = nullptr;
-  FrameHandle picture_;  // what the video encoder is given
-  FrameHandle canvas_;   // converted into picture_, when the encoder takes no RGB
-  SwsHandle converter_;
-  FrameHandle audioFrame_;
-  PacketHandle packet_;
-  int audioFrameSamples_ = 0;
-  int audioFill_ = 0;
-  int64_t picturesEncoded_ = 0;
-  int64_t samplesEncoded_ = 0;
-  bool finished_ = false;
+  virtual int64_t PicturesEncoded() const = 0;
+  virtual int64_t SamplesEncoded() const = 0;
 };
+
+// A new encoder from the video library beside the program (in the build) or
+// where an install puts it; nullptr with `error` set to one line when the
+// library cannot be loaded.
+std::unique_ptr<VideoEncoder> LoadVideoEncoder(std::string& error);
 
 }  // namespace host

@@ -33,7 +33,8 @@ VideoRecorder::~VideoRecorder() {
 bool VideoRecorder::Start(const std::string& path, const VideoFormat& format,
                           const VideoSettings& settings, std::string& error) {
   settings_ = settings;
-  if (!encoder_.Open(path, format, settings, error)) return false;
+  encoder_ = LoadVideoEncoder(error);
+  if (!encoder_ || !encoder_->Open(path, format, settings, error)) return false;
   // A second of sound ahead of the pictures needs no growth.
   arrivedSound_.reserve(static_cast<size_t>(settings.sampleRate));
   soundToEncode_.reserve(static_cast<size_t>(settings.sampleRate));
@@ -109,7 +110,7 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
     ptrdiff_t pitch;
   } picture{slot.pixels.get(), {}, nullptr, 0};
   PackDacPalette(ViewedPalette(slot.frame), picture.colours);
-  picture.canvas = encoder_.Canvas(picture.pitch);
+  picture.canvas = encoder_->Canvas(picture.pitch);
   const int parts = (settings_.height + RowsPerPart - 1) / RowsPerPart;
   team_.Run(parts, [this, &picture](int part) {
     const int begin = part * RowsPerPart;
@@ -119,7 +120,7 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
   const int64_t repeats = slot.repeats;
   slots_.Free(slotNumber);
   for (int64_t i = 0; i < repeats; ++i) {
-    if (!encoder_.EncodePicture(error)) return false;
+    if (!encoder_->EncodePicture(error)) return false;
     framesEncoded_.fetch_add(1);
   }
   return true;
@@ -131,14 +132,14 @@ bool VideoRecorder::EncodeArrivedSound(std::string& error) {
     std::lock_guard lock(soundMutex_);
     soundToEncode_.swap(arrivedSound_);
   }
-  return encoder_.EncodeSamples(soundToEncode_.data(), soundToEncode_.size(), error);
+  return encoder_->EncodeSamples(soundToEncode_.data(), soundToEncode_.size(), error);
 }
 
 bool VideoRecorder::Finish(std::string& error) {
   slots_.Stop();
   if (thread_.joinable()) thread_.join();
   const std::string firstError = slots_.FirstError();
-  if (firstError.empty() && EncodeArrivedSound(error) && encoder_.Finish(error)) return true;
+  if (firstError.empty() && EncodeArrivedSound(error) && encoder_->Finish(error)) return true;
   if (!firstError.empty()) error = firstError;
   return false;
 }

@@ -39,7 +39,8 @@ class VideoRecorder final : public kit::AudioRecorder {
   VideoRecorder(const VideoRecorder&) = delete;
   VideoRecorder& operator=(const VideoRecorder&) = delete;
 
-  // Opens the file and starts the thread; false with `error` set.
+  // Loads the encoder, opens the file and starts the thread; false with
+  // `error` set.
   bool Start(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
              std::string& error);
   // On the show's thread after an output frame that ends at virtual time
@@ -74,7 +75,7 @@ class VideoRecorder final : public kit::AudioRecorder {
   Scaling scaling_;
   WorkerTeam team_;
   PictureScaler scaler_;
-  VideoEncoder encoder_;
+  std::unique_ptr<VideoEncoder> encoder_;
   VideoSettings settings_;
   int64_t framesCaptured_ = 0;
   int shown_ = -1;  // the slot of the picture on screen, until the next output frame

@@ -125,8 +125,8 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
 
   const fs::path data = prefix / "share" / "tideglass";
   std::set<fs::path> expected;
-  for (const char* file : {"bin/show", "bin/show-record", "bin/show-data", "share/tideglass/data.dt1",
-                           "share/tideglass/data.dt2", "share/applications/tideglass.desktop",
+  for (const char* file : {"bin/show", "bin/show-record", "bin/show-data", "lib/tideglass/libshow-video.so",
+                           "share/tideglass/data.dt1", "share/tideglass/data.dt2", "share/applications/tideglass.desktop",
                            "share/icons/hicolor/scalable/apps/tideglass.svg"}) {
     expected.insert(prefix / file);
   }
@@ -151,6 +151,14 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   test_process::Launch launch = DummyDriverLaunch(elsewhere, prefix / "bin" / "show");
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
   EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
+
+  // The installed recorder finds the installed video library.
+  test_process::Launch record;
+  record.arguments = {(prefix / "bin" / "show-record").string(), "--video", (elsewhere / "short.mkv").string()};
+  record.folder = data;
+  record.errorFile = elsewhere / "record-errors.txt";
+  EXPECT_EQ(test_process::RunToEnd(record), 0) << test_process::ReadText(record.errorFile);
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "short.mkv")) << test_process::ReadText(record.errorFile);
 }
 
 struct StopCase {

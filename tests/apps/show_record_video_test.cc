@@ -354,6 +354,25 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
   }
 }
 
+// The encoder is a library beside the program: a copy of the program
+// without it records no video and says which library it missed.
+TEST(ShowRecordVideoTest, AProgramWithoutItsVideoLibrarySaysSoInOneLine) {
+  const fs::path data = DataFolder(SceneEveryRow(14));
+  const fs::path folder = fixture::MakeRunFolder("alone");
+  fs::copy_file(test_process::BuiltProgram("show-record"), folder / "show-record");
+  test_process::Launch launch;
+  launch.arguments = {(folder / "show-record").string(), "--data", data.string(), "--video", "show.mp4"};
+  launch.folder = folder;
+  launch.errorFile = folder / "stderr.txt";
+  EXPECT_EQ(test_process::RunToEnd(launch), 1);
+  const std::string errors = test_process::ReadText(launch.errorFile);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.rfind("show-record: cannot find the video encoder libshow-video.so beside " + folder.string(), 0),
+            0u)
+      << errors;
+  EXPECT_FALSE(fs::exists(folder / "show.mp4"));
+}
+
 // The song's length for the progress line is read as the kit reads the
 // song: a FIFO in its place is refused, not waited on, and the show says so.
 TEST(ShowRecordVideoTest, ASongThatIsNoFileStopsTheRunInsteadOfStallingIt) {

@@ -1,4 +1,4 @@
-#include "host/video_encoder.h"
+#include "host/ffmpeg_encoder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,7 +51,7 @@ class VideoEncoderTest : public ::testing::Test {
   // at the end); false with `error_` set.
   bool Encode(const std::string& name, const VideoFormat& format,
               const std::vector<int16_t>& sound) {
-    VideoEncoder encoder;
+    FfmpegEncoder encoder;
     VideoSettings settings;
     settings.width = Width;
     settings.height = Height;
@@ -168,7 +168,7 @@ TEST_F(VideoEncoderTest, WhatThisFfmpegLacksIsNamedWithWhatItHas) {
       {"container", {"no-such-container", "ffv1", "flac"}, {"out.mp4", "no-such-container"}},
   };
   for (const Case& c : cases) {
-    VideoEncoder encoder;
+    FfmpegEncoder encoder;
     std::string error;
     EXPECT_FALSE(encoder.Open((dir_ / "out.mp4").string(), c.format, VideoSettings{}, error))
         << c.name;
@@ -182,7 +182,7 @@ TEST_F(VideoEncoderTest, WhatThisFfmpegLacksIsNamedWithWhatItHas) {
 
 TEST_F(VideoEncoderTest, NothingIsLeftOfAFileNotFinishedOrNotWritable) {
   {
-    VideoEncoder encoder;
+    FfmpegEncoder encoder;
     ASSERT_TRUE(encoder.Open((dir_ / "out.mkv").string(), {"matroska", "ffv1", "flac"},
                              VideoSettings{}, error_))
         << error_;
@@ -192,7 +192,7 @@ TEST_F(VideoEncoderTest, NothingIsLeftOfAFileNotFinishedOrNotWritable) {
   }
   EXPECT_TRUE(FilesLeft().empty());
 
-  VideoEncoder encoder;
+  FfmpegEncoder encoder;
   const std::string missing = (dir_ / "missing" / "out.mp4").string();
   EXPECT_FALSE(encoder.Open(missing, {"mp4", "libx264", "aac"}, VideoSettings{}, error_));
   EXPECT_EQ(error_.rfind("cannot write " + missing + ": ", 0), 0u) << error_;
