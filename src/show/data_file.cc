@@ -5,35 +5,9 @@
 #include <vector>
 
 #include "common/whole_file.h"
+#include "show/run_length_stream.h"
 
 DataFile ShowDataFile;
-
-namespace {
-constexpr uint8_t LargestLiteral = 0xE0;
-constexpr uint8_t RunCountMask = 0x1F;
-constexpr size_t LongestRun = 31;
-// A run is stored as a fixed-width fill and the output advanced by its count,
-// so the output needs this much room past its end.
-constexpr size_t StoreWidth = 32;
-
-// Decodes the stream, stopping once more than `limit` bytes are decoded;
-// returns the count. A run code at the very end has lost its value and
-// decodes to nothing.
-size_t DecodeStream(const uint8_t* in, const uint8_t* last, uint8_t* out, size_t limit) {
-  uint8_t* at = out;
-  uint8_t* const stop = out + limit;
-  while (in < last && at <= stop) {
-    const uint8_t code = *in++;
-    if (code <= LargestLiteral) {
-      *at++ = code;
-    } else if (in < last) {
-      std::memset(at, *in++, StoreWidth);
-      at += code & RunCountMask;
-    }
-  }
-  return static_cast<size_t>(at - out);
-}
-}  // namespace
 
 DataFile::~DataFile() { Close(); }
 
@@ -46,12 +20,10 @@ int DataFile::Open(const char* fileName) {
     return 0;
   }
   const size_t streamBytes = file.empty() ? 0 : file.size() - 1;
-  const size_t room = std::min(streamBytes * LongestRun, MaxDecodedBytes + LongestRun);
   // Pages the decoder does not reach are never touched.
-  decoded_ = std::make_unique_for_overwrite<uint8_t[]>(room + StoreWidth);
-  decodedBytes_ = streamBytes == 0 ? 0
-                                    : DecodeStream(file.data() + 1, file.data() + 1 + streamBytes,
-                                                   decoded_.get(), MaxDecodedBytes);
+  decoded_ = std::make_unique_for_overwrite<uint8_t[]>(RunLengthRoom(streamBytes, MaxDecodedBytes));
+  decodedBytes_ =
+      streamBytes == 0 ? 0 : DecodeRunLengthStream(file.data() + 1, streamBytes, decoded_.get(), MaxDecodedBytes);
   if (decodedBytes_ > MaxDecodedBytes) {
     Close();
     openFailure_ = "decodes to more than " + std::to_string(MaxDecodedBytes) + " bytes";
