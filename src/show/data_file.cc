@@ -21,7 +21,7 @@ int DataFile::Open(const char* fileName) {
   }
   const size_t streamBytes = file.empty() ? 0 : file.size() - 1;
   // Pages the decoder does not reach are never touched.
-  decoded_ = std::make_unique_for_overwrite<uint8_t[]>(RunLengthRoom(streamBytes, MaxDecodedBytes));
+  decoded_ = HugePageBuffer(RunLengthRoom(streamBytes, MaxDecodedBytes));
   decodedBytes_ =
       streamBytes == 0 ? 0 : DecodeRunLengthStream(file.data() + 1, streamBytes, decoded_.get(), MaxDecodedBytes);
   if (decodedBytes_ > MaxDecodedBytes) {
@@ -55,7 +55,7 @@ uint64_t DataFile::RemainingUpperBound() const {
 }
 
 void DataFile::Close() {
-  decoded_.reset();
+  decoded_ = HugePageBuffer();
   decodedBytes_ = std::min<uint64_t>(decodedBytes_, delivered_);
 }
 

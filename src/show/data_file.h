@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "common/byte_source.h"
+#include "common/huge_page_buffer.h"
 
 class DataFile final : public ByteSource {
  public:
@@ -41,7 +41,7 @@ class DataFile final : public ByteSource {
   uint64_t BytesDelivered() const { return delivered_; }
 
  private:
-  std::unique_ptr<uint8_t[]> decoded_;
+  HugePageBuffer decoded_;
   size_t decodedBytes_ = 0;
   uint8_t current_ = 0;  // what the decoder delivers past the end
   std::string openFailure_;
