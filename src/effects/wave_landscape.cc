@@ -54,12 +54,14 @@ void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
 // one pixel fewer per rise.
 uint8_t TopColour[ScreenWidth];
 
-// Paints `rows` pixels of colour, from `pixel` upward.
+// Paints `rows` pixels of colour, from `pixel` upward. Most runs are one or
+// two rows, whose lengths alternate without a pattern that a loop's exit
+// branch could learn; the row above a run belongs to the rising point and
+// will be painted again, so two rows are always painted at once.
 inline void PaintRun(uint8_t* pixel, int32_t rows, uint8_t colour) {
-  do {
-    *pixel = colour;
-    pixel -= ScreenWidth;
-  } while (--rows != 0);
+  pixel[0] = colour;
+  pixel[-ScreenWidth] = colour;
+  for (int32_t row = 2; row < rows; ++row) pixel[-row * ScreenWidth] = colour;
 }
 
 // Index of the fog read in a row: with a fog level of at most 255 the index
