@@ -14,18 +14,36 @@ constexpr int32_t SkyBottomRow = 127;
 
 const uint8_t* ColourMap = nullptr;
 
-// The wave tables turned by the frame's phase, so that the column step indexes
-// them by map cell: entry k holds the wave height at (phase + k) & 255 in its
-// low byte and the wave shade there above it. Heights sum to at most 252, so
-// one addition of two entries sums both waves' heights and shades.
-uint32_t PhasedWaves[WaveEntries];
-constexpr int ShadeShift = 8;
+constexpr std::size_t MapCells = 256 * 256;
 
-void TurnWaves(uint32_t phase) {
+// What the column step reads of a map cell (vi << 8 | ui) in this frame, made
+// once per frame since the waves move with the phase: the sum of both waves'
+// heights there (at most 252), and the cell's index into the shade table,
+// colour << 8 | sum of both waves' shades (at most 224).
+uint8_t CellHeight[MapCells];
+uint16_t CellShadeIndex[MapCells];
+
+// Both tables for phase: the wave at map coordinate k is the table entry at
+// (phase + k) & 255. The loops over a row of cells vectorise.
+void ShapeCells(uint32_t phase) {
+  uint8_t height[WaveEntries], shade[WaveEntries];
   for (uint32_t k = 0; k < WaveEntries; ++k) {
     const uint32_t turned = (phase + k) & 255;
-    PhasedWaves[k] = static_cast<uint32_t>(WaveHeightTable[turned]) |
-                     static_cast<uint32_t>(WaveShadeTable[turned]) << ShadeShift;
+    height[k] = static_cast<uint8_t>(WaveHeightTable[turned]);
+    shade[k] = static_cast<uint8_t>(WaveShadeTable[turned]);
+  }
+  for (std::size_t vi = 0; vi < 256; ++vi) {
+    const std::size_t row = vi << 8;
+    uint8_t* const heightRow = CellHeight + row;
+    uint16_t* const shadeIndexRow = CellShadeIndex + row;
+    const uint8_t* const colourRow = ColourMap + row;
+    for (std::size_t ui = 0; ui < 256; ++ui) {
+      heightRow[ui] = static_cast<uint8_t>(height[ui] + height[vi]);
+    }
+    for (std::size_t ui = 0; ui < 256; ++ui) {
+      const auto level = static_cast<uint8_t>(shade[ui] + shade[vi]);
+      shadeIndexRow[ui] = static_cast<uint16_t>(colourRow[ui] << 8 | level);
+    }
   }
 }
 
@@ -83,18 +101,15 @@ template <bool FogAtMost255>
 void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
-  const uint8_t* const colourMap = ColourMap;
   const uint8_t* const shade = ShadeTable;
   int32_t* const columnTop = ColumnTop;
   const int32_t right = ClipWindow.right;
   for (int32_t x = right; x >= 0; --x) {
-    // Widened to the index width at once, so that vi = cell >> 8 needs no mask.
-    const std::size_t cell = walkCells[right - x];
-    const uint32_t waves = PhasedWaves[cell & 255] + PhasedWaves[cell >> 8];
-    const int32_t top = y + heightScale[waves & 255];
+    const uint16_t cell = walkCells[right - x];
+    const int32_t top = y + heightScale[CellHeight[cell]];
     const int32_t oldTop = columnTop[x];
     if (top >= oldTop) continue;
-    const uint32_t lit = shade[(colourMap[cell] << 8) + (waves >> ShadeShift)];
+    const uint32_t lit = shade[CellShadeIndex[cell]];
     const uint8_t final = shade[RowFogShadeIndex<FogAtMost255>(lit, fogLevel)];
     PaintRun(RowTable[oldTop] + x, oldTop - top, final);
     TopColour[x] = final;
@@ -144,7 +159,7 @@ void DrawWaveLandscape(int32_t t) {
   for (int32_t x = 0; x < ClipWindow.width; ++x) ColumnTop[x] = ClipWindow.bottom;
   PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintLandscapeSky);
 
-  TurnWaves(view.phase);
+  ShapeCells(view.phase);
   ForEachFloorRow(LandscapeWalk, [](int32_t y, int32_t rayAngle) {
     uint16_t cells[ScreenWidth];
     MapCellsOfRow(rayAngle, cells);
