@@ -1,6 +1,8 @@
 #include "effects/wave_landscape.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
@@ -124,20 +126,37 @@ void PaintColumnTops() {
   }
 }
 
+// destination[i] = last[-i] for i < count, eight bytes at a time: a byte
+// swap of eight bytes read as one word reverses them.
+void CopyBackward(uint8_t* destination, const uint8_t* last, int32_t count) {
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, last - i - 7, sizeof eight);
+    eight = __builtin_bswap64(eight);
+    std::memcpy(destination + i, &eight, sizeof eight);
+  }
+  for (; i < count; ++i) destination[i] = last[-i];
+}
+
 }  // namespace
 
 LandscapeView LandscapeViewAt(int32_t t) {
   return {120 + ((80 * Cosine(t)) >> 10), (t >> 2) & 1023, static_cast<uint32_t>(t) & 255};
 }
 
+// Screen column x shows sky column (heading + right - x) & 511: each row is
+// the sky row read backward from the column at x = 0 down to sky column 0,
+// then backward from sky column 511.
 void PaintLandscapeSky(int32_t horizonRow) {
-  const int32_t right = ClipWindow.right;
+  const int32_t width = ClipWindow.right + 1;
+  const int32_t firstColumn = (FloorState.heading + ClipWindow.right) & (SkyWidth - 1);
+  const int32_t beforeWrap = std::min(width, firstColumn + 1);
   for (int32_t r = horizonRow; r >= 0; --r) {
     const uint8_t* skyRow = PlaneSkyPicture + (SkyBottomRow - (horizonRow - r)) * SkyWidth;
     uint8_t* row = RowTable[r];
-    for (int32_t x = 0; x <= right; ++x) {
-      row[x] = skyRow[(FloorState.heading + right - x) & (SkyWidth - 1)];
-    }
+    CopyBackward(row, skyRow + firstColumn, beforeWrap);
+    CopyBackward(row + beforeWrap, skyRow + SkyWidth - 1, width - beforeWrap);
   }
 }
 

@@ -111,14 +111,17 @@ TEST_F(WaveLandscapeTest, SkyAboveTheHorizonAndOldContentsAboveTheColumns) {
 }
 
 TEST_F(WaveLandscapeTest, SkyColumnsScrollWithTheHeadingAndWrapAt512) {
-  std::vector<int32_t> headingZero, heading300;
+  std::vector<int32_t> headingZero, heading194, heading300;
   for (int32_t column = 319; column >= 0; --column) headingZero.push_back(column);
+  // Wraps after two columns, fewer than a word of the copy.
+  for (int32_t column = 1; column >= 0; --column) heading194.push_back(column);
+  for (int32_t column = 511; column >= 194; --column) heading194.push_back(column);
   for (int32_t column = 107; column >= 0; --column) heading300.push_back(column);
   for (int32_t column = 511; column >= 300; --column) heading300.push_back(column);
   struct Case {
     int32_t heading;
     const std::vector<int32_t>& columns;
-  } const cases[] = {{0, headingZero}, {300, heading300}};
+  } const cases[] = {{0, headingZero}, {194, heading194}, {300, heading300}};
   // The column number is shown as its low byte in one picture and its high
   // bit in the other.
   const Bytes lowByte = SkyPicture([](int32_t, int32_t column) { return column & 255; });
