@@ -84,15 +84,16 @@ inline void PaintRun(uint8_t* pixel, int32_t rows, uint8_t colour) {
   for (int32_t row = 2; row < rows; ++row) pixel[-row * ScreenWidth] = colour;
 }
 
-// Index of the fog read in a row: with a fog level of at most 255 the index
-// stays inside the shade table, so only rows with higher levels pay for the
-// clamp of FogShadeIndex.
+// The fog read of a row: with a fog level of at most 255 the index stays
+// inside the shade table, so only rows with higher levels pay for the clamp
+// of FogShadeIndex; the others read the row's fog column of the table.
 template <bool FogAtMost255>
-inline uint32_t RowFogShadeIndex(uint32_t lit, int32_t fogLevel) {
+inline uint8_t FoggedColour(const uint8_t* shade, uint32_t lit, int32_t fogLevel) {
   if constexpr (FogAtMost255) {
-    return (lit << 8) + static_cast<uint32_t>(fogLevel);
+    const uint8_t* const fogColumn = shade + fogLevel;
+    return fogColumn[lit << 8];
   } else {
-    return FogShadeIndex(lit, fogLevel);
+    return shade[FogShadeIndex(lit, fogLevel)];
   }
 }
 
@@ -112,7 +113,7 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
     const int32_t oldTop = columnTop[x];
     if (top >= oldTop) continue;
     const uint32_t lit = shade[CellShadeIndex[cell]];
-    const uint8_t final = shade[RowFogShadeIndex<FogAtMost255>(lit, fogLevel)];
+    const uint8_t final = FoggedColour<FogAtMost255>(shade, lit, fogLevel);
     PaintRun(RowTable[oldTop] + x, oldTop - top, final);
     TopColour[x] = final;
     columnTop[x] = top;
