@@ -1,5 +1,7 @@
 #include "engine3d/face_draw.h"
 
+#include <optional>
+
 #include "common/wrap32.h"
 #include "display/texture_slots.h"
 #include "raster/triangle.h"
@@ -41,17 +43,22 @@ void EnvTexturedFace::Draw() const {
   const uint8_t* surface = TextureSlot[1];
   const uint8_t* shades = ShadeTable;
   const FaceCorners corners = CornersOf(*this);
+  // Back faces and faces outside the window, over half of them, are turned
+  // away before their environment coordinates are worked out.
+  const std::optional<TriangleSetup> setup = SetupTriangle(corners.screenX, corners.screenY, ClipWindow);
+  if (!setup) return;
   AttributePair environmentPair;
   for (int i = 0; i < 3; ++i) {
     const EnvironmentPoint point = EnvironmentCoordinates(*vertex[i], *normal[i]);
     environmentPair.p[i] = point.eu;
     environmentPair.q[i] = point.ev;
   }
-  FillTriangle<2>(corners.screenX, corners.screenY, InterpolationRule::Reciprocal,
-                  {corners.surface, environmentPair},
-                  [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
-                    return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
-                  });
+  FillTriangle<2>(
+      *setup, corners.screenX, corners.screenY, InterpolationRule::Reciprocal,
+      {corners.surface, environmentPair},
+      [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
+        return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
+      });
 }
 
 // Slot 2 may hold no texture; then the face draws nothing.

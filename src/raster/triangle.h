@@ -192,18 +192,17 @@ inline std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, c
   return setup;
 }
 
-// Everything of the fill that does not depend on the pixel rule. Returns
-// false when the triangle draws nothing (including a middle row of width 0).
+// Everything of the fill of a triangle set up for the window that does not
+// depend on the pixel rule. Returns false when the triangle draws nothing (a
+// middle row of width 0).
 template <size_t PairCount>
-bool PlanTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
-                  const std::array<AttributePair, PairCount>& pairs, const ClipRectangle& window,
-                  TrianglePlan& plan) {
+bool PlanTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const ScreenPoints& screenY,
+                  InterpolationRule rule, const std::array<AttributePair, PairCount>& pairs,
+                  const ClipRectangle& window, TrianglePlan& plan) {
   using triangle_detail::Divider;
-  const std::optional<TriangleSetup> setup = SetupTriangle(screenX, screenY, window);
-  if (!setup) return false;
-  const int t = setup->topVertex, m = setup->middleVertex, b = setup->bottomVertex;
+  const int t = setup.topVertex, m = setup.middleVertex, b = setup.bottomVertex;
 
-  plan.setup = *setup;
+  plan.setup = setup;
   plan.topY = screenY[t];
   plan.middleY = screenY[m];
   plan.bottomY = screenY[b];
@@ -348,18 +347,21 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
 
 }  // namespace triangle_detail
 
-// Fills the triangle into the BackBuffer through RowTable, clipped to the
-// ClipWindow. `pixel` turns the offsets (one uint16_t per pair) into the
-// palette index written; it is called once per pixel drawn.
+// Fills the triangle, set up for the ClipWindow by SetupTriangle, into the
+// BackBuffer through RowTable, clipped to the ClipWindow. `pixel` turns the
+// offsets (one uint16_t per pair) into the palette index written; it is
+// called once per pixel drawn.
 template <size_t PairCount, typename PixelRule>
-void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
-                  const std::array<AttributePair, PairCount>& pairs, PixelRule pixel) {
+void FillTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const ScreenPoints& screenY,
+                  InterpolationRule rule, const std::array<AttributePair, PairCount>& pairs,
+                  PixelRule pixel) {
   using namespace triangle_detail;
   static_assert(PairCount >= 1 && PairCount <= MaxAttributePairs);
-  const ClipRectangle& window = ClipWindow;
+  // A copy: the pixel stores could otherwise alias the window and reload it on every row.
+  const ClipRectangle window = ClipWindow;
   if (window.right - window.left >= MaxSpanPixels) return;  // a window wider than the frame
   TrianglePlan plan;
-  if (!PlanTriangle(screenX, screenY, rule, pairs, window, plan)) return;
+  if (!PlanTriangle(setup, screenX, screenY, rule, pairs, window, plan)) return;
 
   const int32_t lastRow = plan.setup.lastRow;
   const bool longOnLeft = plan.setup.longOnLeft;
@@ -396,4 +398,13 @@ void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, Inte
       longQ[k].StepUp();
     }
   }
+}
+
+// The same for a triangle not set up yet: back faces and triangles outside
+// the ClipWindow draw nothing.
+template <size_t PairCount, typename PixelRule>
+void FillTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY, InterpolationRule rule,
+                  const std::array<AttributePair, PairCount>& pairs, PixelRule pixel) {
+  const std::optional<TriangleSetup> setup = SetupTriangle(screenX, screenY, ClipWindow);
+  if (setup) FillTriangle(*setup, screenX, screenY, rule, pairs, pixel);
 }
