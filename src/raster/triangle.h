@@ -320,18 +320,46 @@ struct Span {
 
 // The offset of the span's first pixel (x = xl) less its table entry, from the
 // pair's offset on the long edge. `entries` holds entry span.Last().
-inline uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base,
-                          const uint32_t* entries, const Span& span) {
+template <bool LongOnLeft>
+uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base,
+                   const uint32_t* entries, const Span& span) {
   // StepOffset(0) is 0, and a span not cut on the right has its entry in the table.
-  if (plan.setup.longOnLeft) {
+  if constexpr (LongOnLeft) {
     if (span.xl == span.xl0) return base;
     return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, span.xl - span.xl0));
+  } else {
+    const uint16_t end = span.xr == span.xr0
+                             ? static_cast<uint16_t>(entries[span.Last()])
+                             : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
+    return static_cast<uint16_t>(base - end);
   }
-  const uint16_t end = span.xr == span.xr0
-                           ? static_cast<uint16_t>(entries[span.Last()])
-                           : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
-  return static_cast<uint16_t>(base - end);
 }
+
+// The values of every pair on the long edge, walked up the rows together in
+// one vector: lane k holds p of pair k, lane MaxAttributePairs + k its q.
+class LongEdgeValues {
+ public:
+  LongEdgeValues(const TrianglePlan& plan, size_t pairCount, int32_t y) {
+    for (size_t k = 0; k < pairCount; ++k) {
+      const EdgeWalk p = plan.LongPAt(plan.pairs[k], y), q = plan.LongQAt(plan.pairs[k], y);
+      value_[k] = static_cast<uint32_t>(p.value);
+      slope_[k] = static_cast<uint32_t>(p.slope);
+      value_[MaxAttributePairs + k] = static_cast<uint32_t>(q.value);
+      slope_[MaxAttributePairs + k] = static_cast<uint32_t>(q.slope);
+    }
+  }
+  void StepUp() { value_ += slope_; }
+  // PackOffset of each pair's values: pair k's in lane k.
+  auto Offsets() const {
+    static_assert(MaxAttributePairs == 2);
+    return PackedBytes(value_, __builtin_shufflevector(value_, value_, 2, 3, 0, 1));
+  }
+
+ private:
+  // Unsigned, so that lane sums wrap by definition, as Add32 does.
+  using Lanes = uint32_t __attribute__((vector_size(4 * 2 * MaxAttributePairs)));
+  Lanes value_{}, slope_{};
+};
 
 template <typename PixelRule, size_t PairCount, size_t... K>
 void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>& starts,
@@ -343,6 +371,37 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
   const std::array<const uint32_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
   for (ptrdiff_t i = -pixels; i != 0; ++i)
     rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
+}
+
+// The rows of a planned triangle, bottom to top.
+template <bool LongOnLeft, size_t PairCount, typename PixelRule>
+void FillRows(const TrianglePlan& plan, const ClipRectangle& window, PixelRule& pixel) {
+  const int32_t lastRow = plan.setup.lastRow;
+  EdgeWalk longEdge = plan.LongEdgeAt(lastRow), shortEdge = plan.ShortEdgeAt(lastRow);
+  LongEdgeValues longValues(plan, PairCount, lastRow);
+  StepTables<PairCount> tables(plan);
+  for (int32_t y = lastRow; y >= plan.setup.firstRow; --y) {
+    if (y == plan.middleY) shortEdge = plan.ShortEdgeAt(y);
+    Span span;
+    span.xl0 = WholePart(LongOnLeft ? longEdge.value : shortEdge.value);
+    span.xr0 = WholePart(LongOnLeft ? shortEdge.value : longEdge.value);
+    span.xl = std::max(span.xl0, window.left);
+    span.xr = std::min(span.xr0, window.right);
+    if (span.Last() > 0) {
+      tables.FillTo(span.Last());
+      const auto offsets = longValues.Offsets();
+      std::array<uint16_t, PairCount> starts;
+      for (size_t k = 0; k < PairCount; ++k) {
+        starts[k] = SpanStart<LongOnLeft>(plan, plan.pairs[k], static_cast<uint16_t>(offsets[k]),
+                                          tables.Entries(k), span);
+      }
+      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel,
+               std::make_index_sequence<PairCount>());
+    }
+    longEdge.StepUp();
+    shortEdge.StepUp();
+    longValues.StepUp();
+  }
 }
 
 }  // namespace triangle_detail
@@ -363,40 +422,10 @@ void FillTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
   TrianglePlan plan;
   if (!PlanTriangle(setup, screenX, screenY, rule, pairs, window, plan)) return;
 
-  const int32_t lastRow = plan.setup.lastRow;
-  const bool longOnLeft = plan.setup.longOnLeft;
-  EdgeWalk left = plan.LongEdgeAt(lastRow), right = plan.ShortEdgeAt(lastRow);
-  if (!longOnLeft) std::swap(left, right);
-  EdgeWalk& shortEdge = longOnLeft ? right : left;
-  std::array<EdgeWalk, PairCount> longP, longQ;
-  for (size_t k = 0; k < PairCount; ++k) {
-    longP[k] = plan.LongPAt(plan.pairs[k], lastRow);
-    longQ[k] = plan.LongQAt(plan.pairs[k], lastRow);
-  }
-  StepTables<PairCount> tables(plan);
-  for (int32_t y = lastRow; y >= plan.setup.firstRow; --y) {
-    if (y == plan.middleY) shortEdge = plan.ShortEdgeAt(y);
-    Span span;
-    span.xl0 = WholePart(left.value);
-    span.xr0 = WholePart(right.value);
-    span.xl = std::max(span.xl0, window.left);
-    span.xr = std::min(span.xr0, window.right);
-    if (span.Last() > 0) {
-      tables.FillTo(span.Last());
-      std::array<uint16_t, PairCount> starts;
-      for (size_t k = 0; k < PairCount; ++k) {
-        starts[k] = SpanStart(plan, plan.pairs[k], PackOffset(longP[k].value, longQ[k].value),
-                              tables.Entries(k), span);
-      }
-      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel,
-               std::make_index_sequence<PairCount>());
-    }
-    left.StepUp();
-    right.StepUp();
-    for (size_t k = 0; k < PairCount; ++k) {
-      longP[k].StepUp();
-      longQ[k].StepUp();
-    }
+  if (plan.setup.longOnLeft) {
+    FillRows<true, PairCount>(plan, window, pixel);
+  } else {
+    FillRows<false, PairCount>(plan, window, pixel);
   }
 }
 
