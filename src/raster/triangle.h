@@ -373,15 +373,17 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
     rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
 }
 
-// The rows of a planned triangle, bottom to top.
+// The rows of a planned triangle, bottom to top. The window, the pixel rule
+// and the row bounds are copies: the pixel stores could alias the originals
+// and make every row or pixel reload them.
 template <bool LongOnLeft, size_t PairCount, typename PixelRule>
-void FillRows(const TrianglePlan& plan, const ClipRectangle& window, PixelRule& pixel) {
-  const int32_t lastRow = plan.setup.lastRow;
+void FillRows(const TrianglePlan& plan, const ClipRectangle window, PixelRule pixel) {
+  const int32_t lastRow = plan.setup.lastRow, firstRow = plan.setup.firstRow, middleY = plan.middleY;
   EdgeWalk longEdge = plan.LongEdgeAt(lastRow), shortEdge = plan.ShortEdgeAt(lastRow);
   LongEdgeValues longValues(plan, PairCount, lastRow);
   StepTables<PairCount> tables(plan);
-  for (int32_t y = lastRow; y >= plan.setup.firstRow; --y) {
-    if (y == plan.middleY) shortEdge = plan.ShortEdgeAt(y);
+  for (int32_t y = lastRow; y >= firstRow; --y) {
+    if (y == middleY) shortEdge = plan.ShortEdgeAt(y);
     Span span;
     span.xl0 = WholePart(LongOnLeft ? longEdge.value : shortEdge.value);
     span.xr0 = WholePart(LongOnLeft ? shortEdge.value : longEdge.value);
@@ -416,8 +418,7 @@ void FillTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
                   PixelRule pixel) {
   using namespace triangle_detail;
   static_assert(PairCount >= 1 && PairCount <= MaxAttributePairs);
-  // A copy: the pixel stores could otherwise alias the window and reload it on every row.
-  const ClipRectangle window = ClipWindow;
+  const ClipRectangle& window = ClipWindow;
   if (window.right - window.left >= MaxSpanPixels) return;  // a window wider than the frame
   TrianglePlan plan;
   if (!PlanTriangle(setup, screenX, screenY, rule, pairs, window, plan)) return;
