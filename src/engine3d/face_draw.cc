@@ -11,22 +11,27 @@ namespace {
 constexpr int32_t EnvironmentOffsetX = 0x140000;  // 160 / 8 in 16.16
 constexpr int32_t EnvironmentOffsetY = 0xC8000;   // 100 / 8 in 16.16
 
-struct FaceCorners {
-  ScreenPoints screenX;
-  ScreenPoints screenY;
-  AttributePair surface;
+struct ScreenCorners {
+  ScreenPoints x;
+  ScreenPoints y;
 };
 
-FaceCorners CornersOf(const Face& face) {
-  FaceCorners corners;
+ScreenCorners ScreenCornersOf(const Face& face) {
+  ScreenCorners corners;
   for (int i = 0; i < 3; ++i) {
-    const Vertex& vertex = *face.vertex[i];
-    corners.screenX[i] = vertex.screenX;
-    corners.screenY[i] = vertex.screenY;
-    corners.surface.p[i] = vertex.u;
-    corners.surface.q[i] = vertex.v;
+    corners.x[i] = face.vertex[i]->screenX;
+    corners.y[i] = face.vertex[i]->screenY;
   }
   return corners;
+}
+
+AttributePair SurfaceOf(const Face& face) {
+  AttributePair surface;
+  for (int i = 0; i < 3; ++i) {
+    surface.p[i] = face.vertex[i]->u;
+    surface.q[i] = face.vertex[i]->v;
+  }
+  return surface;
 }
 
 }  // namespace
@@ -42,10 +47,10 @@ void EnvTexturedFace::Draw() const {
   const uint8_t* environment = TextureSlot[0];
   const uint8_t* surface = TextureSlot[1];
   const uint8_t* shades = ShadeTable;
-  const FaceCorners corners = CornersOf(*this);
+  const ScreenCorners corners = ScreenCornersOf(*this);
   // Back faces and faces outside the window, over half of them, are turned
-  // away before their environment coordinates are worked out.
-  const std::optional<TriangleSetup> setup = SetupTriangle(corners.screenX, corners.screenY, ClipWindow);
+  // away before their texture and environment coordinates are gathered.
+  const std::optional<TriangleSetup> setup = SetupTriangle(corners.x, corners.y, ClipWindow);
   if (!setup) return;
   AttributePair environmentPair;
   for (int i = 0; i < 3; ++i) {
@@ -54,8 +59,7 @@ void EnvTexturedFace::Draw() const {
     environmentPair.q[i] = point.ev;
   }
   FillTriangle<2>(
-      *setup, corners.screenX, corners.screenY, InterpolationRule::Reciprocal,
-      {corners.surface, environmentPair},
+      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, {SurfaceOf(*this), environmentPair},
       [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
         return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
       });
@@ -65,7 +69,7 @@ void EnvTexturedFace::Draw() const {
 void TexturedFace::Draw() const {
   const uint8_t* texture = TextureSlot[2];
   if (texture == nullptr) return;
-  const FaceCorners corners = CornersOf(*this);
-  FillTriangle<1>(corners.screenX, corners.screenY, InterpolationRule::Exact, {corners.surface},
+  const ScreenCorners corners = ScreenCornersOf(*this);
+  FillTriangle<1>(corners.x, corners.y, InterpolationRule::Exact, {SurfaceOf(*this)},
                   [texture](uint16_t offset) { return texture[offset]; });
 }
