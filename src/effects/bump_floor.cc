@@ -18,13 +18,14 @@ namespace {
 constexpr int32_t MapBytes = 256 * 256;
 constexpr int32_t FloorPitch = 300;
 
-const uint8_t* ColourMap = nullptr;
 const uint8_t* LightMap = nullptr;
 
-// Where the bumps send each floor cell's light before the pattern slides:
-// for cell (vi, ui) the light cell ((vi + slopeAcross) & 255,
-// (ui + slopeDown) & 255), as row << 8 | column. Made with the slopes.
-uint16_t BentLightCell[MapBytes];
+// What a pixel needs of its floor cell, in one read: the cell's colour in
+// the top byte, which is 0 below it, and in the low 16 bits where the bumps
+// send the cell's light before the pattern slides: for cell (vi, ui) the
+// light cell ((vi + slopeAcross) & 255, (ui + slopeDown) & 255), as
+// row << 8 | column. Made with the slopes and the colour map.
+uint32_t ColourAndBentLight[MapBytes];
 
 // The light map slid by the frame's time: entry (row, column) holds light
 // cell ((row + t) & 255, (column + t) & 255). Rebuilt every frame.
@@ -34,11 +35,12 @@ uint8_t SlidLightMap[MapBytes];
 // is the last cell of the previous row, above row 0 lie rows 255 and 254.
 uint8_t MapCell(const uint8_t* map, int32_t index) { return map[index & (MapBytes - 1)]; }
 
-void BendLight(const int8_t* slopeDown, const int8_t* slopeAcross) {
+void FillColourAndBentLight(const uint8_t* colourMap, const int8_t* slopeDown,
+                            const int8_t* slopeAcross) {
   for (uint32_t n = 0; n < MapBytes; ++n) {
     const uint8_t row = static_cast<uint8_t>((n >> 8) + slopeAcross[n]);
     const uint8_t column = static_cast<uint8_t>(n + slopeDown[n]);
-    BentLightCell[n] = static_cast<uint16_t>(row << 8 | column);
+    ColourAndBentLight[n] = uint32_t{colourMap[n]} << 24 | row << 8 | column;
   }
 }
 
@@ -96,22 +98,24 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
 #endif
 
 // Shades a row of the floor from the map cells of its pixels in the walk's
-// order (right to left); returns the light of the row's last pixel. Eight
+// order (right to left); returns the light of the row's last pixel. Four
 // pixels are assembled in a register, the first in the highest byte, and
-// stored at once.
+// stored at once (with eight, the compiler runs out of registers). A pixel
+// reads its cell's four bytes, its light and its shade: the reads are what
+// a pixel costs.
 uint8_t ShadeFloorRow(const uint16_t* cells, uint8_t* row, uint8_t prevLight) {
-  const uint8_t* const colourMap = ColourMap;
   const uint8_t* const shade = ShadeTable;
-  for (int32_t k = 0; k < ScreenWidth; k += 8) {
-    uint64_t eight = 0;
-    for (int32_t step = k; step < k + 8; ++step) {
-      const uint32_t cell = cells[step];
-      const uint8_t light = SlidLightMap[BentLightCell[cell]];
+  for (int32_t k = 0; k < ScreenWidth; k += 4) {
+    uint32_t four = 0;
+    for (int32_t step = k; step < k + 4; ++step) {
+      const uint32_t cell = ColourAndBentLight[cells[step]];
+      const uint8_t light = SlidLightMap[cell & 0xFFFF];
       const uint32_t level = (light + prevLight) >> 1;
       prevLight = light;
-      eight = eight << 8 | shade[(colourMap[cell] << 8) | level];
+      // The colour from the top byte lands in the shade index's high byte.
+      four = four << 8 | shade[(cell >> 16) | level];
     }
-    std::memcpy(row + ScreenWidth - 8 - k, &eight, 8);
+    std::memcpy(row + ScreenWidth - 4 - k, &four, 4);
   }
   return prevLight;
 }
@@ -133,9 +137,8 @@ void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t
     slopeDown[n] = static_cast<uint8_t>(
         HeightSlope(c, MapCell(heightMap, n - 256), MapCell(heightMap, n - 512)));
   }
-  BendLight(reinterpret_cast<const int8_t*>(slopeDown),
-            reinterpret_cast<const int8_t*>(slopeAcross));
-  ColourMap = colourMap;
+  FillColourAndBentLight(colourMap, reinterpret_cast<const int8_t*>(slopeDown),
+                         reinterpret_cast<const int8_t*>(slopeAcross));
   LightMap = lightMap;
   ShadeTable = shadeTable;
   PlaneSkyPicture = skyPicture;

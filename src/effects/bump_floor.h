@@ -9,8 +9,9 @@
 // light with it. Kept from pixel to pixel, row to row and frame to frame.
 extern uint8_t PrevLight;
 
-// Derives the slope maps from `heightMap` (256x256 bytes each) and binds the
-// maps, the shared ShadeTable and the plane's sky picture for the frames.
+// Derives the slope maps from `heightMap` (256x256 bytes each), takes in the
+// colour map with them, and binds the light map, the shared ShadeTable and
+// the plane's sky picture for the frames.
 void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown,
                       uint8_t* slopeAcross, const uint8_t* heightMap, const uint8_t* shadeTable,
                       const uint8_t* skyPicture);
