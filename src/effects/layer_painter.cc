@@ -61,19 +61,21 @@ void LayerPainter::ScrollTiles(int32_t t, const uint8_t* texture) const {
 
 void LayerPainter::WobblePicture(int32_t t, const uint8_t* picture) const {
   // Per column, C[t + 16j] plus the column itself in the same 1/128 units,
-  // so that one shift gives j + du.
-  int32_t columnSway[ScreenWidth];
+  // so that one shift gives j + du. A picture column takes bits 7 ... 14 of
+  // the sum with the row's sway, which the sum's low 16 bits hold: the sways
+  // are kept as 16-bit patterns, eight to an SSE2 register.
+  uint16_t columnSway[ScreenWidth];
   for (int32_t j = 0; j < ScreenWidth; ++j) {
-    columnSway[j] = Cosine(Add32(t, 16 * j)) + (j << 7);
+    columnSway[j] = static_cast<uint16_t>(Cosine(Add32(t, 16 * j)) + (j << 7));
   }
   for (int32_t r = 0; r < ScreenHeight; ++r) {
     const int32_t a = Sine(8 * r) >> 3;
     const int32_t rowShift = (Sine(Add32(Add32(a, 8 * r), t)) + Cosine(Neg32(Add32(t, 32 * r)))) >> 7;
     const uint8_t* const pictureRow = picture + ((r + rowShift) & MapMask) * MapSize;
-    const int32_t rowSway = Sine(Neg32(Add32(a + 16 * r, t)));
+    const uint16_t rowSway = static_cast<uint16_t>(Sine(Neg32(Add32(a + 16 * r, t))));
     uint8_t pictureColumn[ScreenWidth];
     for (int32_t j = 0; j < ScreenWidth; ++j) {
-      pictureColumn[j] = static_cast<uint8_t>((columnSway[j] + rowSway) >> 7);
+      pictureColumn[j] = static_cast<uint8_t>(static_cast<uint16_t>(columnSway[j] + rowSway) >> 7);
     }
     GatherRow(pictureRow, pictureColumn, RowTable[r]);
   }
