@@ -222,15 +222,23 @@ void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint
   const int32_t bRowShift = t >> 4;
   const int32_t bColumnShift = Neg32(t) >> 2;
 #if SHOW_SSE2
-  for (int32_t r = 0; r < ScreenHeight; r += TileHeight) {
-    const int32_t aStart = (r + aRowShift) & MapMask;
-    const int32_t bStart = (r + bRowShift) & MapMask;
-    for (int32_t j = 0; j < ScreenWidth; j += TileWidth) {
+  // A band of 16 screen columns at a time, top to bottom: its 32 map rows
+  // stay in the first-level cache. Across the screen instead, every tile's
+  // reads sit at one offset in map rows 256 bytes apart, which share a few
+  // cache sets and push each other out before the next tile row reads on.
+  for (int32_t j = 0; j < ScreenWidth; j += TileWidth) {
+    const uint8_t* rowsOfA[TileWidth];
+    const uint8_t* rowsOfB[TileWidth];
+    for (int32_t i = 0; i < TileWidth; ++i) {
+      rowsOfA[i] = mapA + (((j + i + aColumnShift) & MapMask) << 8);
+      rowsOfB[i] = mapB + (((j + i + bColumnShift) & MapMask) << 8);
+    }
+    for (int32_t r = 0; r < ScreenHeight; r += TileHeight) {
+      const int32_t aStart = (r + aRowShift) & MapMask;
+      const int32_t bStart = (r + bRowShift) & MapMask;
       __m128i columns[TileWidth];
       for (int32_t i = 0; i < TileWidth; ++i) {
-        const uint8_t* const rowOfA = mapA + (((j + i + aColumnShift) & MapMask) << 8);
-        const uint8_t* const rowOfB = mapB + (((j + i + bColumnShift) & MapMask) << 8);
-        columns[i] = _mm_or_si128(LoadMapRun(rowOfA, aStart), LoadMapRun(rowOfB, bStart));
+        columns[i] = _mm_or_si128(LoadMapRun(rowsOfA[i], aStart), LoadMapRun(rowsOfB[i], bStart));
       }
       StoreTransposedTile(columns, r, j);
     }
