@@ -25,17 +25,12 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
 
-// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row. Eight
-// picture bytes are assembled in a register and stored at once, so the
-// gather issues one store per eight loads.
+// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row. A byte
+// store per pixel costs less than assembling eight bytes in a register (a
+// shift and an or per pixel); unrolled, the loop costs little besides.
 void GatherRow(const uint8_t* pictureRow, const uint8_t* pictureColumn, uint8_t* screenRow) {
-  for (int32_t j = 0; j < ScreenWidth; j += 8) {
-    uint64_t eight = 0;
-    for (int32_t k = 0; k < 8; ++k) {
-      eight |= uint64_t{pictureRow[pictureColumn[j + k]]} << (8 * k);
-    }
-    std::memcpy(screenRow + j, &eight, 8);
-  }
+#pragma GCC unroll 32
+  for (int32_t j = 0; j < ScreenWidth; ++j) screenRow[j] = pictureRow[pictureColumn[j]];
 }
 
 }  // namespace
