@@ -98,26 +98,26 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
 #endif
 
 // Shades a row of the floor from the map cells of its pixels in the walk's
-// order (right to left); returns the light of the row's last pixel. Four
-// pixels are assembled in a register, the first in the highest byte, and
-// stored at once (with eight, the compiler runs out of registers). A pixel
+// order (right to left); returns the light of the row's last pixel. A pixel
 // reads its cell's four bytes, its light and its shade: the reads are what
-// a pixel costs.
-uint8_t ShadeFloorRow(const uint16_t* cells, uint8_t* row, uint8_t prevLight) {
+// a pixel costs. The row never overlaps the cells, which its byte stores
+// would otherwise make the compiler read again.
+uint8_t ShadeFloorRow(const uint16_t* __restrict cells, uint8_t* __restrict row,
+                      uint32_t prevLight) {
   const uint8_t* const shade = ShadeTable;
-  for (int32_t k = 0; k < ScreenWidth; k += 4) {
-    uint32_t four = 0;
-    for (int32_t step = k; step < k + 4; ++step) {
-      const uint32_t cell = ColourAndBentLight[cells[step]];
-      const uint8_t light = SlidLightMap[cell & 0xFFFF];
+  // Eight pixels to a step, the steps at fixed offsets from one index.
+  for (int32_t k = 0; k < ScreenWidth; k += 8) {
+    uint8_t* const eightEnd = row + ScreenWidth - 1 - k;
+    for (int32_t step = 0; step < 8; ++step) {
+      const uint32_t cell = ColourAndBentLight[cells[k + step]];
+      const uint32_t light = SlidLightMap[cell & 0xFFFF];
       const uint32_t level = (light + prevLight) >> 1;
       prevLight = light;
       // The colour from the top byte lands in the shade index's high byte.
-      four = four << 8 | shade[(cell >> 16) | level];
+      eightEnd[-step] = shade[(cell >> 16) | level];
     }
-    std::memcpy(row + ScreenWidth - 4 - k, &four, 4);
   }
-  return prevLight;
+  return static_cast<uint8_t>(prevLight);
 }
 
 }  // namespace
