@@ -24,6 +24,13 @@ static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWid
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
+// bytes[i] = table[cells[i]] for `count` entries. The table reads cannot be
+// vectorised; unrolled, they lose most of their loop overhead.
+void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, int32_t count) {
+#pragma GCC unroll 32
+  for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
+}
+
 // The light-map cells of both spotlights for a strip of pixels of screen
 // row k, from the strip's heights on: light 1 starts at map row `spotRow`
 // and column `spotColumn` (for the strip's first pixel), light 2 as far
@@ -33,11 +40,16 @@ void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 // byte is nonzero exactly when it lies outside the map; such a cell is then
 // any valid one and its mask is 0, else 0xFFFF (16-bit masks are the
 // cheapest to make from 16-bit lanes).
-void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, int32_t gapRow,
-                   int32_t gapColumn, uint16_t* cells1, uint16_t* inside1, uint16_t* cells2,
-                   uint16_t* inside2) {
+struct SpotsInside {
+  bool first, second;  // whether any cell of the strip lies inside the map
+};
+
+SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
+                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint16_t* inside1,
+                          uint16_t* cells2, uint16_t* inside2) {
   uint16_t row = static_cast<uint16_t>(spotRow);
   const uint16_t column = static_cast<uint16_t>(spotColumn);
+  uint16_t anyInside1 = 0, anyInside2 = 0;
   for (int32_t i = 0; i < StripWidth; ++i, ++row) {
     // The height rows follow each other without gaps: at column 319 the
     // right neighbour is the first pixel of the next row.
@@ -52,14 +64,21 @@ void SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, 
     cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
     inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFFFF : 0;
     inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFFFF : 0;
+    anyInside1 |= inside1[i];
+    anyInside2 |= inside2[i];
   }
+  return {anyInside1 != 0, anyInside2 != 0};
 }
 
-// bytes[i] = table[cells[i]] for `count` entries. The table reads cannot be
-// vectorised; unrolled, they lose most of their loop overhead.
-void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, int32_t count) {
-#pragma GCC unroll 32
-  for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
+// samples[i] = lightMap[cells[i]] for a strip, or 0 throughout for a light
+// that lies wholly outside the map there, whose samples count for nothing.
+void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, bool anyInside,
+                 uint8_t* samples) {
+  if (anyInside) {
+    GatherBytes(lightMap, cells, samples, StripWidth);
+  } else {
+    std::memset(samples, 0, StripWidth);
+  }
 }
 
 #if SHOW_SSE2
@@ -311,11 +330,12 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
       uint16_t cell1[StripWidth], cell2[StripWidth];
       uint16_t inside1[StripWidth], inside2[StripWidth];
-      SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1, cell1,
-                    inside1, cell2, inside2);
+      const SpotsInside inside =
+          SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1,
+                        cell1, inside1, cell2, inside2);
       uint8_t sample1[StripWidth], sample2[StripWidth];
-      GatherBytes(lightMap, cell1, sample1, StripWidth);
-      GatherBytes(lightMap, cell2, sample2, StripWidth);
+      SampleStrip(lightMap, cell1, inside.first, sample1);
+      SampleStrip(lightMap, cell2, inside.second, sample2);
 
       const uint8_t* const colours = colourPicture + k * ScreenWidth + stripStart;
       uint16_t shadeIndex[StripWidth];

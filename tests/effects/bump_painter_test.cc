@@ -170,6 +170,7 @@ TEST_F(TwoLightTest, FlatPictureAddsTheTwoSamplesInsideTheMap) {
       {178, 60, 1, 142, 228},        // light 2's row 256 is outside
       {205, 60, 1, 142, 255},
       {206, 60, 0, 0, 0},            // both rows outside
+      {300, 60, 0, 0, 0},            // ... for the whole strip of columns 256 ... 319
       {100, 173, 2, 255 + 123, 150 + 178},
       {100, 174, 1, 124, 178},       // light 1's column 256 is outside
   };
