@@ -189,11 +189,17 @@ constexpr int32_t TileWidth = 16;
 constexpr int32_t TileHeight = 8;
 static_assert(ScreenWidth % TileWidth == 0 && ScreenHeight % TileHeight == 0);
 
+// Whether the 8 bytes of a map row from `column` on run past the row's end.
+bool RunWraps(int32_t column) { return column > MapSize - TileHeight; }
+
+// The 8 bytes of a map row from `column` on, where they do not wrap.
+__m128i LoadRunWithinRow(const uint8_t* mapRow, int32_t column) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapRow + column));
+}
+
 // The 8 bytes of a map row from `column` on, wrapping at the row's end.
 __m128i LoadMapRun(const uint8_t* mapRow, int32_t column) {
-  if (column <= MapSize - TileHeight) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapRow + column));
-  }
+  if (!RunWraps(column)) return LoadRunWithinRow(mapRow, column);
   alignas(16) uint8_t run[16] = {};
   for (int32_t i = 0; i < TileHeight; ++i) run[i] = mapRow[(column + i) & MapMask];
   return _mm_load_si128(reinterpret_cast<const __m128i*>(run));
@@ -256,8 +262,17 @@ void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint
       const int32_t aStart = (r + aRowShift) & MapMask;
       const int32_t bStart = (r + bRowShift) & MapMask;
       __m128i columns[TileWidth];
-      for (int32_t i = 0; i < TileWidth; ++i) {
-        columns[i] = _mm_or_si128(LoadMapRun(rowsOfA[i], aStart), LoadMapRun(rowsOfB[i], bStart));
+      if (RunWraps(aStart) || RunWraps(bStart)) {
+        for (int32_t i = 0; i < TileWidth; ++i) {
+          columns[i] =
+              _mm_or_si128(LoadMapRun(rowsOfA[i], aStart), LoadMapRun(rowsOfB[i], bStart));
+        }
+      } else {
+        // Most tile rows: no run wraps, and the reads need no test.
+        for (int32_t i = 0; i < TileWidth; ++i) {
+          columns[i] = _mm_or_si128(LoadRunWithinRow(rowsOfA[i], aStart),
+                                    LoadRunWithinRow(rowsOfB[i], bStart));
+        }
       }
       StoreTransposedTile(columns, r, j);
     }
