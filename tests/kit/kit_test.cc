@@ -19,6 +19,7 @@
 #include "kit/kit_host.h"
 #include "kit/module_fixtures.h"
 #include "kit/module_player.h"
+#include "kit/sdl_audio.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/wait_until.h"
@@ -385,6 +386,19 @@ TEST_F(KitTest, WritesAudibleMusicUnderSdlsDiskDriver) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
+}
+
+// A device that will not open leaves SDL's audio subsystem running: stopping
+// it joins SDL's device watcher, which would hold up the first frame by up to
+// a tenth of a second on a machine without sound.
+TEST(SdlAudioTest, AFailedOpenLeavesTheAudioSubsystemRunning) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  while (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::string failure;
+  EXPECT_EQ(kit::SdlAudioOutput::Open("no such device", 44100, 1, false, nullptr, nullptr, failure), nullptr);
+  EXPECT_FALSE(failure.empty());
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // ---- Fatal errors -----------------------------------------------------------------
