@@ -259,6 +259,7 @@ void CloseKit(Kit& kit) {
     kit.keptDevice = std::move(kit.sdl);
   }
   kit.sdl.reset();
+  if (!kit.keptDevice) StopSdlAudio();
   kit.initialised = false;
   kit.callbackSeen = false;
 }
@@ -355,7 +356,10 @@ void SetFastForward(bool on) {
   if (!on && kit.sdl && kit.initialised) kit.sdl->Resume();
 }
 
-void ReleaseKeptDevice() { TheKit().keptDevice.reset(); }
+void ReleaseKeptDevice() {
+  TheKit().keptDevice.reset();
+  StopSdlAudio();
+}
 
 void SetOutputPaused(bool paused) {
   Kit& kit = TheKit();

@@ -31,10 +31,8 @@ int BufferFramesFor(int rate) {
   return frames;
 }
 
-// Starts SDL's audio subsystem unless it runs already; it then stays started
-// until SDL_Quit. Stopping it joins SDL's device-watching thread, which
-// sleeps 0.1 s at a time: a device list or an open that finds no device
-// would pay that wait on the way to the first frame.
+// Starts SDL's audio subsystem unless it runs already; it then runs until
+// StopSdlAudio.
 bool StartAudioSubsystem() {
   QuietAlsa();
   return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -82,6 +80,10 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& deviceNa
 }
 
 SdlAudioOutput::~SdlAudioOutput() { SDL_CloseAudioDevice(device_); }
+
+void StopSdlAudio() {
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 void SdlAudioOutput::Resume() { SDL_PauseAudioDevice(device_, 0); }
 

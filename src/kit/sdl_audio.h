@@ -1,5 +1,8 @@
 // SDL2 audio output behind a small owner: one open playback device, closed on
-// every exit path. SDL's audio subsystem, once started, runs until SDL_Quit.
+// every exit path. SDL's audio subsystem, started by the first device list or
+// open, runs until StopSdlAudio: stopping it joins SDL's device watcher, which
+// sleeps a tenth of a second at a time, so a list or an open that finds no
+// device on the way to the first frame leaves it running.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +16,9 @@ namespace kit {
 
 // The names of SDL's playback devices.
 std::vector<std::string> SdlOutputDeviceNames();
+
+// Stops SDL's audio subsystem, when no device is open any more.
+void StopSdlAudio();
 
 class SdlAudioOutput {
  public:

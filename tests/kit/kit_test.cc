@@ -388,17 +388,18 @@ TEST_F(KitTest, WritesAudibleMusicUnderSdlsDiskDriver) {
   EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
 }
 
-// A device that will not open leaves SDL's audio subsystem running: stopping
-// it joins SDL's device watcher, which would hold up the first frame by up to
-// a tenth of a second on a machine without sound.
-TEST(SdlAudioTest, AFailedOpenLeavesTheAudioSubsystemRunning) {
+// A device that will not open leaves SDL's audio subsystem running until
+// the kit stops it: stopping it joins SDL's device watcher, which would hold
+// up the first frame by up to a tenth of a second on a machine without sound.
+TEST(SdlAudioTest, AFailedOpenLeavesTheAudioSubsystemRunningUntilItIsStopped) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-  while (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  kit::StopSdlAudio();
   std::string failure;
   EXPECT_EQ(kit::SdlAudioOutput::Open("no such device", 44100, 1, false, nullptr, nullptr, failure), nullptr);
   EXPECT_FALSE(failure.empty());
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  kit::StopSdlAudio();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 // ---- Fatal errors -----------------------------------------------------------------
