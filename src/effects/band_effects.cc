@@ -1,6 +1,7 @@
 #include "effects/band_effects.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
@@ -36,47 +37,89 @@ int32_t GlassOffset(int32_t t, int32_t y) {
 }
 
 constexpr int32_t MaxBandWidth = 256;  // a row is 132 ... 251 pixels wide
+constexpr int32_t Block = 16;          // pixels of a row handled as one vector
 
-// pixels[i] = colours[i] where textureValues[i] is nonzero; transparent
-// pixels keep what the buffer holds.
+using Bytes = uint8_t __attribute__((vector_size(Block)));
+using HalfBytes = uint8_t __attribute__((vector_size(Block / 2)));
+using Words = uint16_t __attribute__((vector_size(Block)));
+
+Bytes LoadBytes(const uint8_t* from) {
+  Bytes bytes;
+  std::memcpy(&bytes, from, sizeof bytes);
+  return bytes;
+}
+
+void StoreBytes(uint8_t* to, Bytes bytes) { std::memcpy(to, &bytes, sizeof bytes); }
+
+// columns[i] = (start + i * step) >> 8 for the 16-pixel blocks that cover
+// count pixels, in 16-bit lanes: a row's last pixel ends before 65536
+// (width * step <= 65536), and the entries past it are not drawn.
+void FindTextureColumns(uint8_t* columns, uint32_t start, uint32_t step, int32_t count) {
+  const uint16_t laneStep = static_cast<uint16_t>(step);
+  Words low = static_cast<uint16_t>(start) + laneStep * Words{0, 1, 2, 3, 4, 5, 6, 7};
+  Words high = low + static_cast<uint16_t>(8 * laneStep);
+  const uint16_t blockStep = static_cast<uint16_t>(Block * laneStep);
+  for (int32_t i = 0; i < count; i += Block) {
+    const HalfBytes lowColumns = __builtin_convertvector(low >> 8, HalfBytes);
+    const HalfBytes highColumns = __builtin_convertvector(high >> 8, HalfBytes);
+    StoreBytes(columns + i, __builtin_shufflevector(lowColumns, highColumns, 0, 1, 2, 3, 4, 5, 6,
+                                                    7, 8, 9, 10, 11, 12, 13, 14, 15));
+    low += blockStep;
+    high += blockStep;
+  }
+}
+
+// pixels[i] = colours[i] for the 16 pixels whose textureValues[i] is
+// nonzero; transparent pixels keep what the buffer holds.
+void WriteOpaqueBlock(uint8_t* pixels, const uint8_t* textureValues, const uint8_t* colours) {
+  const Bytes keep = reinterpret_cast<Bytes>(LoadBytes(textureValues) == 0);
+  StoreBytes(pixels, (LoadBytes(pixels) & keep) | (LoadBytes(colours) & ~keep));
+}
+
+// The same for count >= 16 pixels, a block at a time; the last block
+// overlaps the one before, whose pixels it writes again as they are.
 void WriteOpaquePixels(uint8_t* pixels, const uint8_t* textureValues, const uint8_t* colours,
                        int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    const uint8_t keep = textureValues[i] == 0 ? 0xFF : 0;
-    pixels[i] = static_cast<uint8_t>((pixels[i] & keep) | (colours[i] & ~keep));
+  int32_t i = 0;
+  for (; i + Block <= count; i += Block) {
+    WriteOpaqueBlock(pixels + i, textureValues + i, colours + i);
+  }
+  if (i < count) {
+    const int32_t last = count - Block;
+    WriteOpaqueBlock(pixels + last, textureValues + last, colours + last);
   }
 }
 
 // Draws pixels firstPixel ... endPixel - 1 of one band row from `pixel` on:
 // pixel k shows texture column (k * step >> 8) & 255; cells of texture value
-// 0 are left alone, the others get
-// mix[colourOf(texture, relief) << 8 | shade of relief]. The whole row is
-// read before any of it is written. Kept out of line, so that its loops
-// have the registers to themselves.
+// 0 are left alone, the others get colourOf(texture, relief). The whole row
+// is read before any of it is written. A row draws at least 102 pixels (132
+// wide, at most 30 of them before the buffer). Kept out of line, so that its
+// loops have the registers to themselves.
 template <typename CellColour>
 [[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel,
-                                   uint32_t step, const uint8_t* texture, const uint8_t* relief,
-                                   const uint8_t* shades, const uint8_t* mix,
-                                   CellColour colourOf) {
+                                   uint32_t step, const uint8_t* __restrict texture,
+                                   const uint8_t* __restrict relief, CellColour colourOf) {
+  // Texture columns first, then the texture values read from them.
   alignas(16) uint8_t textureValues[MaxBandWidth];
   alignas(16) uint8_t colours[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
-  uint32_t accumulator = firstPixel * step;
-  for (int32_t i = 0; i < count; ++i, accumulator += step) {
-    const uint32_t u = (accumulator >> 8) & (TextureColumns - 1);
-    const uint32_t textureValue = texture[u];
-    const uint32_t reliefValue = relief[u];
+  FindTextureColumns(textureValues, firstPixel * step, step, count);
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t column = textureValues[i];
+    const uint32_t textureValue = texture[column];
     textureValues[i] = static_cast<uint8_t>(textureValue);
-    colours[i] = mix[colourOf(textureValue, reliefValue) << 8 | shades[reliefValue]];
+    colours[i] = colourOf(textureValue, relief[column]);
   }
   WriteOpaquePixels(pixel, textureValues, colours, count);
 }
 
 // Draws the 200 rows of a band. offsetOf(y) swings row y sideways;
-// colourerOf(y, offset) gives the row's colour of an opaque cell from its
-// texture and relief values, before shading. A row that starts left of
-// column 0 or ends right of column 319 spills into the neighbouring row, as
-// in the contiguous buffer, but nothing is written outside the buffer.
+// colourerOf(y, offset) gives the row's shaded colour of an opaque cell from
+// its texture and relief values. A row that starts left of column 0 or ends
+// right of column 319 spills into the neighbouring row, as in the contiguous
+// buffer, but nothing is written outside the buffer.
 template <typename SidewaysOffset, typename RowColourer>
 void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf,
                   RowColourer colourerOf) {
@@ -95,19 +138,24 @@ void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf
     const int32_t textureStart = row.textureRow * TextureColumns;
     DrawBandRow(rowStart + (row.firstColumn + firstPixel), firstPixel, endPixel, row.step,
                 context.bandTexture + textureStart, context.bandRelief + textureStart,
-                context.rowShades + y * TextureColumns, context.mixTable, colourerOf(y, offset));
+                colourerOf(y, offset));
   }
 }
 
 }  // namespace
 
 void DrawTexturedBand(const BandContext& context, int32_t t) {
+  // The mix table's row of each colour, so that a cell's shaded colour is
+  // two reads, mixRows[colour][shade], without arithmetic.
+  const uint8_t* mixRows[256];
+  for (int32_t colour = 0; colour < 256; ++colour) mixRows[colour] = context.mixTable + colour * 256;
   DrawBandRows(
       context, t, [](int32_t) { return 0; },
-      [&context](int32_t y, int32_t) {
+      [&context, &mixRows](int32_t y, int32_t) {
         const uint8_t* const colours = context.bandSource + y * TextureColumns;
-        return [colours](uint32_t textureValue, uint32_t) -> uint32_t {
-          return colours[textureValue];
+        const uint8_t* const shades = context.rowShades + y * TextureColumns;
+        return [colours, shades, &mixRows](uint32_t textureValue, uint32_t reliefValue) {
+          return mixRows[colours[textureValue]][shades[reliefValue]];
         };
       });
 }
@@ -117,9 +165,12 @@ void DrawGlassBand(const BandContext& context, int32_t t) {
   // last byte the backdrop reads as colour 0. A row whose 256 seen columns
   // run past it reads them from a copy that holds those zeros.
   uint8_t lastColumns[TextureColumns];
+  // A glass cell's colour depends on its relief alone: each row first finds
+  // the mix table entry of every relief value, seen colour << 8 | shade.
+  uint16_t mixIndices[TextureColumns];
   DrawBandRows(
       context, t, [t](int32_t y) { return GlassOffset(t, y); },
-      [&context, &lastColumns](int32_t y, int32_t offset) {
+      [&context, &lastColumns, &mixIndices](int32_t y, int32_t offset) {
         const int32_t seenStart = y * ScreenWidth + offset + 100;
         const uint8_t* seen = context.bandSource + seenStart;
         const int32_t inPicture = FrameBytes - seenStart;
@@ -128,6 +179,12 @@ void DrawGlassBand(const BandContext& context, int32_t t) {
                     lastColumns + TextureColumns, uint8_t{0});
           seen = lastColumns;
         }
-        return [seen](uint32_t, uint32_t reliefValue) -> uint32_t { return seen[reliefValue]; };
+        const uint8_t* const shades = context.rowShades + y * TextureColumns;
+        for (int32_t relief = 0; relief < TextureColumns; ++relief) {
+          mixIndices[relief] = static_cast<uint16_t>(seen[relief] << 8 | shades[relief]);
+        }
+        return [mix = context.mixTable, &mixIndices](uint32_t, uint32_t reliefValue) {
+          return mix[mixIndices[reliefValue]];
+        };
       });
 }

@@ -119,6 +119,38 @@ TEST_F(BandTest, RowCoversItsWidthFromItsFirstColumnSqueezingTheTexture) {
   }
 }
 
+TEST_F(BandTest, TransparentCellsAnywhereInARowKeepTheBackground) {
+  for (const RowCase& c : RowCases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t << " row " << c.y);
+    BandBlocks blocks;
+    std::fill(blocks.mix.begin(), blocks.mix.end(), 7);
+    // Every third texture column is transparent, the last ones of a row too.
+    for (int32_t i = 0; i < 512 * 256; ++i) blocks.texture[i] = i % 256 % 3 == 0 ? 0 : 1;
+    std::memset(BackBuffer, Background, FrameBytes);
+    Draw(c.band, blocks, c.t);
+    for (int32_t k = 0; k < c.width; ++k) {
+      const int32_t u = k * c.step >> 8;
+      ASSERT_EQ(Pixel(c.firstColumn + k, c.y), u % 3 == 0 ? Background : 7) << "pixel " << k;
+    }
+  }
+}
+
+TEST_F(BandTest, GlassShadesEveryReliefValueByItsRowsShade) {
+  for (const RowCase& c : RowCases) {
+    if (c.band != Band::Glass) continue;
+    SCOPED_TRACE(testing::Message() << "t " << c.t << " row " << c.y);
+    BandBlocks blocks;
+    blocks.ReliefIsColumn();
+    for (int32_t i = 0; i < 200 * 256; ++i) blocks.shades[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    for (int32_t i = 0; i < 65536; ++i) blocks.mix[i] = static_cast<uint8_t>(i);
+    Draw(c.band, blocks, c.t);
+    for (int32_t k = 0; k < c.width; ++k) {
+      const int32_t u = k * c.step >> 8;
+      ASSERT_EQ(Pixel(c.firstColumn + k, c.y), (u * 7 + c.y) & 255) << "pixel " << k;
+    }
+  }
+}
+
 TEST_F(BandTest, RowShowsItsTextureRow) {
   for (const RowCase& c : RowCases) {
     SCOPED_TRACE(testing::Message() << "t " << c.t << " row " << c.y);
