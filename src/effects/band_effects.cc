@@ -1,6 +1,7 @@
 #include "effects/band_effects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/wrap32.h"
@@ -87,6 +88,22 @@ void WriteOpaquePixels(uint8_t* pixels, const uint8_t* textureValues, const uint
   if (i < count) {
     const int32_t last = count - Block;
     WriteOpaqueBlock(pixels + last, textureValues + last, colours + last);
+  }
+}
+
+// mixIndices[r] = seen[r] << 8 | shades[r] for every relief value r: the
+// two bytes of each 16-bit entry interleaved in the machine's byte order.
+void FindMixIndices(uint16_t* mixIndices, const uint8_t* seen, const uint8_t* shades) {
+  constexpr bool lowByteFirst = std::endian::native == std::endian::little;
+  uint8_t* const entryBytes = reinterpret_cast<uint8_t*>(mixIndices);
+  for (int32_t relief = 0; relief < TextureColumns; relief += Block) {
+    const Bytes first = LoadBytes((lowByteFirst ? shades : seen) + relief);
+    const Bytes second = LoadBytes((lowByteFirst ? seen : shades) + relief);
+    StoreBytes(entryBytes + 2 * relief, __builtin_shufflevector(first, second, 0, 16, 1, 17, 2, 18, 3,
+                                                                19, 4, 20, 5, 21, 6, 22, 7, 23));
+    StoreBytes(entryBytes + 2 * relief + Block,
+               __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
+                                       14, 30, 15, 31));
   }
 }
 
@@ -180,9 +197,7 @@ void DrawGlassBand(const BandContext& context, int32_t t) {
           seen = lastColumns;
         }
         const uint8_t* const shades = context.rowShades + y * TextureColumns;
-        for (int32_t relief = 0; relief < TextureColumns; ++relief) {
-          mixIndices[relief] = static_cast<uint16_t>(seen[relief] << 8 | shades[relief]);
-        }
+        FindMixIndices(mixIndices, seen, shades);
         return [mix = context.mixTable, &mixIndices](uint32_t, uint32_t reliefValue) {
           return mix[mixIndices[reliefValue]];
         };
