@@ -41,8 +41,6 @@ constexpr int32_t MaxBandWidth = 256;  // a row is 132 ... 251 pixels wide
 constexpr int32_t Block = 16;          // pixels of a row handled as one vector
 
 using Bytes = uint8_t __attribute__((vector_size(Block)));
-using HalfBytes = uint8_t __attribute__((vector_size(Block / 2)));
-using Words = uint16_t __attribute__((vector_size(Block)));
 
 Bytes LoadBytes(const uint8_t* from) {
   Bytes bytes;
@@ -51,24 +49,6 @@ Bytes LoadBytes(const uint8_t* from) {
 }
 
 void StoreBytes(uint8_t* to, Bytes bytes) { std::memcpy(to, &bytes, sizeof bytes); }
-
-// columns[i] = (start + i * step) >> 8 for the 16-pixel blocks that cover
-// count pixels, in 16-bit lanes: a row's last pixel ends before 65536
-// (width * step <= 65536), and the entries past it are not drawn.
-void FindTextureColumns(uint8_t* columns, uint32_t start, uint32_t step, int32_t count) {
-  const uint16_t laneStep = static_cast<uint16_t>(step);
-  Words low = static_cast<uint16_t>(start) + laneStep * Words{0, 1, 2, 3, 4, 5, 6, 7};
-  Words high = low + static_cast<uint16_t>(8 * laneStep);
-  const uint16_t blockStep = static_cast<uint16_t>(Block * laneStep);
-  for (int32_t i = 0; i < count; i += Block) {
-    const HalfBytes lowColumns = __builtin_convertvector(low >> 8, HalfBytes);
-    const HalfBytes highColumns = __builtin_convertvector(high >> 8, HalfBytes);
-    StoreBytes(columns + i, __builtin_shufflevector(lowColumns, highColumns, 0, 1, 2, 3, 4, 5, 6,
-                                                    7, 8, 9, 10, 11, 12, 13, 14, 15));
-    low += blockStep;
-    high += blockStep;
-  }
-}
 
 // pixels[i] = colours[i] for the 16 pixels whose textureValues[i] is
 // nonzero; transparent pixels keep what the buffer holds.
@@ -117,14 +97,13 @@ template <typename CellColour>
 [[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel,
                                    uint32_t step, const uint8_t* __restrict texture,
                                    const uint8_t* __restrict relief, CellColour colourOf) {
-  // Texture columns first, then the texture values read from them.
   alignas(16) uint8_t textureValues[MaxBandWidth];
   alignas(16) uint8_t colours[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
-  FindTextureColumns(textureValues, firstPixel * step, step, count);
+  uint32_t accumulator = firstPixel * step;
 #pragma GCC unroll 8
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t column = textureValues[i];
+  for (int32_t i = 0; i < count; ++i, accumulator += step) {
+    const uint32_t column = (accumulator >> 8) & (TextureColumns - 1);
     const uint32_t textureValue = texture[column];
     textureValues[i] = static_cast<uint8_t>(textureValue);
     colours[i] = colourOf(textureValue, relief[column]);
@@ -162,17 +141,13 @@ void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf
 }  // namespace
 
 void DrawTexturedBand(const BandContext& context, int32_t t) {
-  // The mix table's row of each colour, so that a cell's shaded colour is
-  // two reads, mixRows[colour][shade], without arithmetic.
-  const uint8_t* mixRows[256];
-  for (int32_t colour = 0; colour < 256; ++colour) mixRows[colour] = context.mixTable + colour * 256;
   DrawBandRows(
       context, t, [](int32_t) { return 0; },
-      [&context, &mixRows](int32_t y, int32_t) {
+      [&context](int32_t y, int32_t) {
         const uint8_t* const colours = context.bandSource + y * TextureColumns;
         const uint8_t* const shades = context.rowShades + y * TextureColumns;
-        return [colours, shades, &mixRows](uint32_t textureValue, uint32_t reliefValue) {
-          return mixRows[colours[textureValue]][shades[reliefValue]];
+        return [colours, shades, mix = context.mixTable](uint32_t textureValue, uint32_t reliefValue) {
+          return mix[colours[textureValue] << 8 | shades[reliefValue]];
         };
       });
 }
