@@ -41,28 +41,37 @@ EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& norm
           Add32(Sub32(Mul32(vertex.screenY, 8192), EnvironmentOffsetY), normal.envV)};
 }
 
+namespace {
+
 // The surface texel (slot 1) picks the colour, the environment texel (slot 0)
-// its light level.
-void EnvTexturedFace::Draw() const {
+// its light level. For a face that faces the viewer.
+[[gnu::noinline]] void DrawEnvTextured(const Face& face) {
+  const ScreenCorners corners = ScreenCornersOf(face);
+  const std::optional<TriangleSetup> setup = SetupFacingTriangle(corners.x, corners.y, ClipWindow);
+  if (!setup) return;
   const uint8_t* environment = TextureSlot[0];
   const uint8_t* surface = TextureSlot[1];
   const uint8_t* shades = ShadeTable;
-  const ScreenCorners corners = ScreenCornersOf(*this);
-  // Back faces and faces outside the window, over half of them, are turned
-  // away before their texture and environment coordinates are gathered.
-  const std::optional<TriangleSetup> setup = SetupTriangle(corners.x, corners.y, ClipWindow);
-  if (!setup) return;
   AttributePair environmentPair;
   for (int i = 0; i < 3; ++i) {
-    const EnvironmentPoint point = EnvironmentCoordinates(*vertex[i], *normal[i]);
+    const EnvironmentPoint point = EnvironmentCoordinates(*face.vertex[i], *face.normal[i]);
     environmentPair.p[i] = point.eu;
     environmentPair.q[i] = point.ev;
   }
   FillTriangle<2>(
-      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, {SurfaceOf(*this), environmentPair},
+      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, {SurfaceOf(face), environmentPair},
       [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
         return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
       });
+}
+
+}  // namespace
+
+// Back faces, over half of them, are turned away first, with as little work
+// as can be.
+void EnvTexturedFace::Draw() const {
+  const ScreenCorners corners = ScreenCornersOf(*this);
+  if (FacesTheViewer(corners.x, corners.y)) DrawEnvTextured(*this);
 }
 
 // Slot 2 may hold no texture; then the face draws nothing.

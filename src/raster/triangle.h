@@ -148,17 +148,23 @@ class Divider {
 
 }  // namespace triangle_detail
 
-// Returns the setup, or nothing for a back face, a degenerate triangle or one
-// outside the window.
-inline std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
-                                                  const ClipRectangle& window) {
+// False for back faces and degenerate faces: vertices not counter-clockwise
+// on screen.
+inline bool FacesTheViewer(const ScreenPoints& screenX, const ScreenPoints& screenY) {
   const ScreenPoints& X = screenX;
   const ScreenPoints& Y = screenY;
-  // Back faces and degenerate faces (vertices not counter-clockwise on screen).
   const int32_t cross = Sub32(Mul32(WholePart(Sub32(X[0], X[1])), Sub32(Y[2], Y[1])),
                               Mul32(Sub32(Y[0], Y[1]), WholePart(Sub32(X[2], X[1]))));
-  if (cross <= 0) return std::nullopt;
+  return cross > 0;
+}
 
+// The setup of a triangle that faces the viewer, or nothing for one outside
+// the window.
+inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& screenX,
+                                                        const ScreenPoints& screenY,
+                                                        const ClipRectangle& window) {
+  const ScreenPoints& X = screenX;
+  const ScreenPoints& Y = screenY;
   TriangleSetup setup;
   int32_t top = 0, p = 1, q = 2;
   if (!(Y[1] > Y[0])) {
@@ -190,6 +196,14 @@ inline std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, c
     return std::nullopt;
   }
   return setup;
+}
+
+// Returns the setup, or nothing for a back face, a degenerate triangle or one
+// outside the window.
+inline std::optional<TriangleSetup> SetupTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
+                                                  const ClipRectangle& window) {
+  if (!FacesTheViewer(screenX, screenY)) return std::nullopt;
+  return SetupFacingTriangle(screenX, screenY, window);
 }
 
 // Everything of the fill of a triangle set up for the window that does not
