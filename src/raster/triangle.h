@@ -187,7 +187,8 @@ inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& scre
   const int32_t topY = Y[setup.topVertex];
   const int32_t bottomY = Y[setup.bottomVertex];
   if (topY > window.bottom || bottomY < window.top) return std::nullopt;
-  setup.longOnLeft = setup.bottomVertex == (setup.topVertex + 1) % 3;
+  constexpr std::array<int32_t, 3> NextVertex = {1, 2, 0};  // (i + 1) % 3, without a division
+  setup.longOnLeft = setup.bottomVertex == NextVertex[setup.topVertex];
   setup.firstRow = std::max(topY, window.top);
   setup.lastRow = std::min(bottomY, window.bottom);
 
