@@ -31,45 +31,6 @@ void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, in
   for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
 }
 
-// The light-map cells of both spotlights for a strip of pixels of screen
-// row k, from the strip's heights on: light 1 starts at map row `spotRow`
-// and column `spotColumn` (for the strip's first pixel), light 2 as far
-// from light 1 as `gapRow` and `gapColumn` say, and each pixel's slope
-// pushes both by twice the height differences. The arithmetic is 16-bit (the
-// pushed row and column stay within -1,000 ... 1,000), so a cell's high
-// byte is nonzero exactly when it lies outside the map; such a cell is then
-// any valid one and its mask is 0, else 0xFFFF (16-bit masks are the
-// cheapest to make from 16-bit lanes).
-struct SpotsInside {
-  bool first, second;  // whether any cell of the strip lies inside the map
-};
-
-SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
-                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint16_t* inside1,
-                          uint16_t* cells2, uint16_t* inside2) {
-  uint16_t row = static_cast<uint16_t>(spotRow);
-  const uint16_t column = static_cast<uint16_t>(spotColumn);
-  uint16_t anyInside1 = 0, anyInside2 = 0;
-  for (int32_t i = 0; i < StripWidth; ++i, ++row) {
-    // The height rows follow each other without gaps: at column 319 the
-    // right neighbour is the first pixel of the next row.
-    const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
-    const uint16_t pushColumn =
-        static_cast<uint16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
-    const uint16_t w1 = static_cast<uint16_t>(row - pushRow);
-    const uint16_t c1 = static_cast<uint16_t>(column - pushColumn);
-    const uint16_t w2 = static_cast<uint16_t>(w1 + gapRow);
-    const uint16_t c2 = static_cast<uint16_t>(c1 + gapColumn);
-    cells1[i] = static_cast<uint16_t>(w1 << 8 | (c1 & MapMask));
-    cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
-    inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFFFF : 0;
-    inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFFFF : 0;
-    anyInside1 |= inside1[i];
-    anyInside2 |= inside2[i];
-  }
-  return {anyInside1 != 0, anyInside2 != 0};
-}
-
 // samples[i] = lightMap[cells[i]] for a strip, or 0 throughout for a light
 // that lies wholly outside the map there, whose samples count for nothing.
 void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, bool anyInside,
@@ -86,14 +47,6 @@ __m128i Load16Bytes(const uint8_t* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-// 16 masks of 0 or 0xFFFF narrowed to bytes of 0 or 0xFF.
-__m128i Load16Masks(const uint16_t* masks) {
-  const auto load8 = [](const uint16_t* eight) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(eight));
-  };
-  return _mm_packs_epi16(load8(masks), load8(masks + 8));
-}
-
 // Stores the cells row * 256 + column of 16 entries of a 256 by 256 table,
 // from their rows and columns as bytes.
 void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
@@ -105,17 +58,117 @@ void Store16Cells(__m128i rows, __m128i columns, uint16_t* cells) {
 uint16_t CellAt(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row << 8 | column); }
 #endif
 
+// The light-map cells of both spotlights for a strip of pixels of screen
+// row k, from the strip's heights on: light 1 starts at map row `spotRow`
+// and column `spotColumn` (for the strip's first pixel), light 2 as far
+// from light 1 as `gapRow` and `gapColumn` say, and each pixel's slope
+// pushes both by twice the height differences. The arithmetic is 16-bit (the
+// pushed row and column stay within -1,000 ... 1,000), so a cell's high
+// byte is nonzero exactly when it lies outside the map; such a cell is then
+// any valid one and its mask is 0, else 0xFF (byte masks, like the samples
+// they select from). The height rows follow each other without gaps: at
+// column 319 the right neighbour is the first pixel of the next row.
+struct SpotsInside {
+  bool first, second;  // whether any cell of the strip lies inside the map
+};
+
+#if SHOW_SSE2
+// The cells row * 256 + column of 8 entries from their 16-bit rows and
+// columns, both taken modulo 256.
+__m128i CellsOf(__m128i rows, __m128i columns) {
+  return _mm_or_si128(_mm_slli_epi16(rows, 8), _mm_and_si128(columns, _mm_set1_epi16(0xFF)));
+}
+
+// Bytes of 0xFF where both 16-bit row and column lie within 0 ... 255, for
+// 16 entries given as two halves of 8.
+__m128i InsideMasks(__m128i rowsLow, __m128i columnsLow, __m128i rowsHigh, __m128i columnsHigh) {
+  const __m128i highBytes = _mm_packus_epi16(_mm_srli_epi16(_mm_or_si128(rowsLow, columnsLow), 8),
+                                             _mm_srli_epi16(_mm_or_si128(rowsHigh, columnsHigh), 8));
+  return _mm_cmpeq_epi8(highBytes, _mm_setzero_si128());
+}
+
+void Store8Cells(__m128i cells, uint16_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), cells); }
+
+SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
+                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint8_t* inside1,
+                          uint16_t* cells2, uint8_t* inside2) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i column = _mm_set1_epi16(static_cast<int16_t>(spotColumn));
+  const __m128i rowGap = _mm_set1_epi16(static_cast<int16_t>(gapRow));
+  const __m128i columnGap = _mm_set1_epi16(static_cast<int16_t>(gapColumn));
+  const __m128i sixteen = _mm_set1_epi16(16);
+  __m128i rowsLow = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(spotRow)),
+                                  _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  __m128i rowsHigh = _mm_add_epi16(rowsLow, _mm_set1_epi16(8));
+  __m128i anyInside1 = zero, anyInside2 = zero;
+  for (int32_t i = 0; i < StripWidth; i += 16) {
+    const __m128i own = Load16Bytes(heights + i);
+    const __m128i right = Load16Bytes(heights + i + 1);
+    const __m128i below = Load16Bytes(heights + i + ScreenWidth);
+    const __m128i ownLow = _mm_unpacklo_epi8(own, zero), ownHigh = _mm_unpackhi_epi8(own, zero);
+    // Twice the height differences, as 16-bit pushes.
+    const auto push = [&](__m128i neighbour, __m128i ownHalf) {
+      const __m128i difference = _mm_sub_epi16(neighbour, ownHalf);
+      return _mm_add_epi16(difference, difference);
+    };
+    const __m128i w1Low = _mm_sub_epi16(rowsLow, push(_mm_unpacklo_epi8(right, zero), ownLow));
+    const __m128i w1High = _mm_sub_epi16(rowsHigh, push(_mm_unpackhi_epi8(right, zero), ownHigh));
+    const __m128i c1Low = _mm_sub_epi16(column, push(_mm_unpacklo_epi8(below, zero), ownLow));
+    const __m128i c1High = _mm_sub_epi16(column, push(_mm_unpackhi_epi8(below, zero), ownHigh));
+    const __m128i w2Low = _mm_add_epi16(w1Low, rowGap), w2High = _mm_add_epi16(w1High, rowGap);
+    const __m128i c2Low = _mm_add_epi16(c1Low, columnGap), c2High = _mm_add_epi16(c1High, columnGap);
+    Store8Cells(CellsOf(w1Low, c1Low), cells1 + i);
+    Store8Cells(CellsOf(w1High, c1High), cells1 + i + 8);
+    Store8Cells(CellsOf(w2Low, c2Low), cells2 + i);
+    Store8Cells(CellsOf(w2High, c2High), cells2 + i + 8);
+    const __m128i mask1 = InsideMasks(w1Low, c1Low, w1High, c1High);
+    const __m128i mask2 = InsideMasks(w2Low, c2Low, w2High, c2High);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(inside1 + i), mask1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(inside2 + i), mask2);
+    anyInside1 = _mm_or_si128(anyInside1, mask1);
+    anyInside2 = _mm_or_si128(anyInside2, mask2);
+    rowsLow = _mm_add_epi16(rowsLow, sixteen);
+    rowsHigh = _mm_add_epi16(rowsHigh, sixteen);
+  }
+  return {_mm_movemask_epi8(anyInside1) != 0, _mm_movemask_epi8(anyInside2) != 0};
+}
+#else
+SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
+                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint8_t* inside1,
+                          uint16_t* cells2, uint8_t* inside2) {
+  uint16_t row = static_cast<uint16_t>(spotRow);
+  const uint16_t column = static_cast<uint16_t>(spotColumn);
+  uint8_t anyInside1 = 0, anyInside2 = 0;
+  for (int32_t i = 0; i < StripWidth; ++i, ++row) {
+    const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
+    const uint16_t pushColumn =
+        static_cast<uint16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
+    const uint16_t w1 = static_cast<uint16_t>(row - pushRow);
+    const uint16_t c1 = static_cast<uint16_t>(column - pushColumn);
+    const uint16_t w2 = static_cast<uint16_t>(w1 + gapRow);
+    const uint16_t c2 = static_cast<uint16_t>(c1 + gapColumn);
+    cells1[i] = static_cast<uint16_t>(w1 << 8 | (c1 & MapMask));
+    cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
+    inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFF : 0;
+    inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFF : 0;
+    anyInside1 |= inside1[i];
+    anyInside2 |= inside2[i];
+  }
+  return {anyInside1 != 0, anyInside2 != 0};
+}
+#endif
+
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
 // mask is set; the bytes' saturating add limits it to 255.
-void SpotPairShadeIndices(const uint8_t* sample1, const uint16_t* inside1,
-                          const uint8_t* sample2, const uint16_t* inside2,
+void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1,
+                          const uint8_t* sample2, const uint8_t* inside2,
                           const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
 #if SHOW_SSE2
   for (int32_t i = 0; i < count; i += 16) {
     const __m128i light =
-        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Masks(inside1 + i)),
-                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Masks(inside2 + i)));
+        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Bytes(inside1 + i)),
+                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Bytes(inside2 + i)));
     Store16Cells(Load16Bytes(colours + i), light, shadeIndex + i);
   }
 #else
@@ -344,7 +397,7 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
     for (int32_t k = 1; k < ShadedRows; ++k) {
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
       uint16_t cell1[StripWidth], cell2[StripWidth];
-      uint16_t inside1[StripWidth], inside2[StripWidth];
+      uint8_t inside1[StripWidth], inside2[StripWidth];
       const SpotsInside inside =
           SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1,
                         cell1, inside1, cell2, inside2);
