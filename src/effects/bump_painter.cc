@@ -63,21 +63,25 @@ uint16_t CellAt(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row 
 // and column `spotColumn` (for the strip's first pixel), light 2 as far
 // from light 1 as `gapRow` and `gapColumn` say, and each pixel's slope
 // pushes both by twice the height differences. The arithmetic is 16-bit (the
-// pushed row and column stay within -1,000 ... 1,000), so a cell's high
-// byte is nonzero exactly when it lies outside the map; such a cell is then
-// any valid one and its mask is 0, else 0xFF (byte masks, like the samples
-// they select from). The height rows follow each other without gaps: at
+// pushed row and column stay within -1,000 ... 1,000), so a cell's row or
+// column has a nonzero high byte exactly when it lies outside the map; its
+// mask is then 0, else 0xFF (byte masks, like the samples they select from).
+// A cell is row * 256 + column modulo 2^16: the right one inside the map,
+// and some cell of the map outside it, whose sample the mask drops. So light
+// 2's cell is light 1's plus the gap's. The height rows follow each other without gaps: at
 // column 319 the right neighbour is the first pixel of the next row.
 struct SpotsInside {
   bool first, second;  // whether any cell of the strip lies inside the map
 };
 
-#if SHOW_SSE2
-// The cells row * 256 + column of 8 entries from their 16-bit rows and
-// columns, both taken modulo 256.
-__m128i CellsOf(__m128i rows, __m128i columns) {
-  return _mm_or_si128(_mm_slli_epi16(rows, 8), _mm_and_si128(columns, _mm_set1_epi16(0xFF)));
+// The offset from light 1's cell to light 2's, modulo 2^16.
+uint16_t CellGap(int32_t gapRow, int32_t gapColumn) {
+  return static_cast<uint16_t>((static_cast<uint16_t>(gapRow) << 8) + static_cast<uint16_t>(gapColumn));
 }
+
+#if SHOW_SSE2
+// The cells row * 256 + column of 8 entries, modulo 2^16.
+__m128i CellsOf(__m128i rows, __m128i columns) { return _mm_add_epi16(_mm_slli_epi16(rows, 8), columns); }
 
 // Bytes of 0xFF where both 16-bit row and column lie within 0 ... 255, for
 // 16 entries given as two halves of 8.
@@ -96,6 +100,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
   const __m128i column = _mm_set1_epi16(static_cast<int16_t>(spotColumn));
   const __m128i rowGap = _mm_set1_epi16(static_cast<int16_t>(gapRow));
   const __m128i columnGap = _mm_set1_epi16(static_cast<int16_t>(gapColumn));
+  const __m128i cellGap = _mm_set1_epi16(static_cast<int16_t>(CellGap(gapRow, gapColumn)));
   const __m128i sixteen = _mm_set1_epi16(16);
   __m128i rowsLow = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(spotRow)),
                                   _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
@@ -117,10 +122,11 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     const __m128i c1High = _mm_sub_epi16(column, push(_mm_unpackhi_epi8(below, zero), ownHigh));
     const __m128i w2Low = _mm_add_epi16(w1Low, rowGap), w2High = _mm_add_epi16(w1High, rowGap);
     const __m128i c2Low = _mm_add_epi16(c1Low, columnGap), c2High = _mm_add_epi16(c1High, columnGap);
-    Store8Cells(CellsOf(w1Low, c1Low), cells1 + i);
-    Store8Cells(CellsOf(w1High, c1High), cells1 + i + 8);
-    Store8Cells(CellsOf(w2Low, c2Low), cells2 + i);
-    Store8Cells(CellsOf(w2High, c2High), cells2 + i + 8);
+    const __m128i cells1Low = CellsOf(w1Low, c1Low), cells1High = CellsOf(w1High, c1High);
+    Store8Cells(cells1Low, cells1 + i);
+    Store8Cells(cells1High, cells1 + i + 8);
+    Store8Cells(_mm_add_epi16(cells1Low, cellGap), cells2 + i);
+    Store8Cells(_mm_add_epi16(cells1High, cellGap), cells2 + i + 8);
     const __m128i mask1 = InsideMasks(w1Low, c1Low, w1High, c1High);
     const __m128i mask2 = InsideMasks(w2Low, c2Low, w2High, c2High);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(inside1 + i), mask1);
@@ -138,6 +144,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
                           uint16_t* cells2, uint8_t* inside2) {
   uint16_t row = static_cast<uint16_t>(spotRow);
   const uint16_t column = static_cast<uint16_t>(spotColumn);
+  const uint16_t cellGap = CellGap(gapRow, gapColumn);
   uint8_t anyInside1 = 0, anyInside2 = 0;
   for (int32_t i = 0; i < StripWidth; ++i, ++row) {
     const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
@@ -147,8 +154,8 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     const uint16_t c1 = static_cast<uint16_t>(column - pushColumn);
     const uint16_t w2 = static_cast<uint16_t>(w1 + gapRow);
     const uint16_t c2 = static_cast<uint16_t>(c1 + gapColumn);
-    cells1[i] = static_cast<uint16_t>(w1 << 8 | (c1 & MapMask));
-    cells2[i] = static_cast<uint16_t>(w2 << 8 | (c2 & MapMask));
+    cells1[i] = static_cast<uint16_t>((w1 << 8) + c1);
+    cells2[i] = static_cast<uint16_t>(cells1[i] + cellGap);
     inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFF : 0;
     inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFF : 0;
     anyInside1 |= inside1[i];
