@@ -68,8 +68,9 @@ uint16_t CellAt(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row 
 // mask is then 0, else 0xFF (byte masks, like the samples they select from).
 // A cell is row * 256 + column modulo 2^16: the right one inside the map,
 // and some cell of the map outside it, whose sample the mask drops. So light
-// 2's cell is light 1's plus the gap's. The height rows follow each other without gaps: at
-// column 319 the right neighbour is the first pixel of the next row.
+// 2's cell is light 1's plus the gap's. The height rows follow each other
+// without gaps: at column 319 the right neighbour is the first pixel of the
+// next row.
 struct SpotsInside {
   bool first, second;  // whether any cell of the strip lies inside the map
 };
@@ -92,10 +93,12 @@ __m128i InsideMasks(__m128i rowsLow, __m128i columnsLow, __m128i rowsHigh, __m12
 }
 
 void Store8Cells(__m128i cells, uint16_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), cells); }
+#endif
 
 SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
                           int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint8_t* inside1,
                           uint16_t* cells2, uint8_t* inside2) {
+#if SHOW_SSE2
   const __m128i zero = _mm_setzero_si128();
   const __m128i column = _mm_set1_epi16(static_cast<int16_t>(spotColumn));
   const __m128i rowGap = _mm_set1_epi16(static_cast<int16_t>(gapRow));
@@ -112,7 +115,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     const __m128i below = Load16Bytes(heights + i + ScreenWidth);
     const __m128i ownLow = _mm_unpacklo_epi8(own, zero), ownHigh = _mm_unpackhi_epi8(own, zero);
     // Twice the height differences, as 16-bit pushes.
-    const auto push = [&](__m128i neighbour, __m128i ownHalf) {
+    const auto push = [](__m128i neighbour, __m128i ownHalf) {
       const __m128i difference = _mm_sub_epi16(neighbour, ownHalf);
       return _mm_add_epi16(difference, difference);
     };
@@ -137,11 +140,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     rowsHigh = _mm_add_epi16(rowsHigh, sixteen);
   }
   return {_mm_movemask_epi8(anyInside1) != 0, _mm_movemask_epi8(anyInside2) != 0};
-}
 #else
-SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
-                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint8_t* inside1,
-                          uint16_t* cells2, uint8_t* inside2) {
   uint16_t row = static_cast<uint16_t>(spotRow);
   const uint16_t column = static_cast<uint16_t>(spotColumn);
   const uint16_t cellGap = CellGap(gapRow, gapColumn);
@@ -162,8 +161,8 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     anyInside2 |= inside2[i];
   }
   return {anyInside1 != 0, anyInside2 != 0};
-}
 #endif
+}
 
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
