@@ -80,7 +80,11 @@ struct TrianglePlan {
     int32_t pSlope, qSlope;    // long-edge slopes per row, upward
     int32_t dp, dq;            // gradients per pixel away from the long edge
   };
-  TriangleSetup setup;
+  // Of the setup only what the rows need: copying the whole of it would read
+  // back in one piece what the setup has just written field by field, which
+  // the processor cannot forward from its stores.
+  bool longOnLeft;
+  int32_t firstRow, lastRow;
   int32_t bottomY, middleY, topY;
   int32_t bottomX, longSlope;   // long edge, from the bottom vertex
   int32_t lowerSlope;           // bottom to middle vertex, from the bottom vertex
@@ -217,7 +221,9 @@ bool PlanTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
   using triangle_detail::Divider;
   const int t = setup.topVertex, m = setup.middleVertex, b = setup.bottomVertex;
 
-  plan.setup = setup;
+  plan.longOnLeft = setup.longOnLeft;
+  plan.firstRow = setup.firstRow;
+  plan.lastRow = setup.lastRow;
   plan.topY = screenY[t];
   plan.middleY = screenY[m];
   plan.bottomY = screenY[b];
@@ -237,7 +243,7 @@ bool PlanTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
   if (middleRowInside) {
     const int32_t longX = WholePart(plan.LongEdgeAt(plan.middleY).value);
     const int32_t shortX = WholePart(plan.ShortEdgeAt(plan.middleY).value);
-    width = plan.setup.longOnLeft ? shortX - longX : longX - shortX;
+    width = plan.longOnLeft ? shortX - longX : longX - shortX;
   } else {
     width = WholePart(Sub32(plan.middleX, plan.LongEdgeAt(plan.middleY).value));
   }
@@ -280,7 +286,7 @@ class StepTables {
     for (size_t k = 0; k < PairCount; ++k) {
       const TrianglePlan::Pair& pair = plan.pairs[k];
       Progression& progression = progressions_[k];
-      if (plan.setup.longOnLeft) {
+      if (plan.longOnLeft) {
         progression.Set(0, 0, pair.dp, pair.dq);
       } else {
         const int32_t far = Add32(plan.count, 1);
@@ -393,7 +399,7 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
 // and make every row or pixel reload them.
 template <bool LongOnLeft, size_t PairCount, typename PixelRule>
 void FillRows(const TrianglePlan& plan, const ClipRectangle window, PixelRule pixel) {
-  const int32_t lastRow = plan.setup.lastRow, firstRow = plan.setup.firstRow, middleY = plan.middleY;
+  const int32_t lastRow = plan.lastRow, firstRow = plan.firstRow, middleY = plan.middleY;
   EdgeWalk longEdge = plan.LongEdgeAt(lastRow), shortEdge = plan.ShortEdgeAt(lastRow);
   LongEdgeValues longValues(plan, PairCount, lastRow);
   StepTables<PairCount> tables(plan);
@@ -438,7 +444,7 @@ void FillTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
   TrianglePlan plan;
   if (!PlanTriangle(setup, screenX, screenY, rule, pairs, window, plan)) return;
 
-  if (plan.setup.longOnLeft) {
+  if (plan.longOnLeft) {
     FillRows<true, PairCount>(plan, window, pixel);
   } else {
     FillRows<false, PairCount>(plan, window, pixel);
