@@ -1,5 +1,6 @@
 #include "engine3d/face_draw.h"
 
+#include <array>
 #include <optional>
 
 #include "common/wrap32.h"
@@ -43,6 +44,16 @@ EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& norm
 
 namespace {
 
+AttributePair EnvironmentOf(const Face& face) {
+  AttributePair environment;
+  for (int i = 0; i < 3; ++i) {
+    const EnvironmentPoint point = EnvironmentCoordinates(*face.vertex[i], *face.normal[i]);
+    environment.p[i] = point.eu;
+    environment.q[i] = point.ev;
+  }
+  return environment;
+}
+
 // The surface texel (slot 1) picks the colour, the environment texel (slot 0)
 // its light level. For a face that faces the viewer.
 [[gnu::noinline]] void DrawEnvTextured(const Face& face) {
@@ -52,14 +63,11 @@ namespace {
   const uint8_t* environment = TextureSlot[0];
   const uint8_t* surface = TextureSlot[1];
   const uint8_t* shades = ShadeTable;
-  AttributePair environmentPair;
-  for (int i = 0; i < 3; ++i) {
-    const EnvironmentPoint point = EnvironmentCoordinates(*face.vertex[i], *face.normal[i]);
-    environmentPair.p[i] = point.eu;
-    environmentPair.q[i] = point.ev;
-  }
+  // Made in place: a copy of the coordinates would read back in wider pieces
+  // than were written, which the processor cannot forward from its stores.
+  const std::array<AttributePair, 2> pairs = {SurfaceOf(face), EnvironmentOf(face)};
   FillTriangle<2>(
-      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, {SurfaceOf(face), environmentPair},
+      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, pairs,
       [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
         return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
       });
