@@ -35,15 +35,6 @@ AttributePair SurfaceOf(const Face& face) {
   return surface;
 }
 
-}  // namespace
-
-EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& normal) {
-  return {Add32(Sub32(vertex.screenX >> 3, EnvironmentOffsetX), normal.envU),
-          Add32(Sub32(Mul32(vertex.screenY, 8192), EnvironmentOffsetY), normal.envV)};
-}
-
-namespace {
-
 AttributePair EnvironmentOf(const Face& face) {
   AttributePair environment;
   for (int i = 0; i < 3; ++i) {
@@ -74,6 +65,11 @@ AttributePair EnvironmentOf(const Face& face) {
 }
 
 }  // namespace
+
+EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& normal) {
+  return {Add32(Sub32(vertex.screenX >> 3, EnvironmentOffsetX), normal.envU),
+          Add32(Sub32(Mul32(vertex.screenY, 8192), EnvironmentOffsetY), normal.envV)};
+}
 
 // Back faces, over half of them, are turned away first, with as little work
 // as can be.

@@ -14,11 +14,17 @@ bool IsFile(const fs::path& path) {
 
 }  // namespace
 
-fs::path InstalledDataFolder() {
+fs::path ProgramFolder() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  return program.parent_path().parent_path() / "share" / "tideglass";
+  return program.parent_path();
+}
+
+fs::path InstalledDataFolder() {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return {};
+  return folder.parent_path() / "share" / "tideglass";
 }
 
 std::string MissingDataFiles(const fs::path& folder) {

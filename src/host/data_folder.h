@@ -9,6 +9,10 @@
 
 namespace host {
 
+// The folder the running program lies in; empty when the system does not
+// tell.
+std::filesystem::path ProgramFolder();
+
 // The installed data folder: share/tideglass beside the folder the running
 // program lies in (bin/show finds share/tideglass/data.dt1), so an install
 // into any prefix finds its own files.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folder.h"
+
 namespace host {
 namespace {
 
@@ -27,10 +29,8 @@ std::string Extension(const std::string& path) {
 // build makes it) and where an install puts it relative to the program's
 // folder. Only these: a library from anywhere else is never loaded.
 std::vector<fs::path> VideoLibraryPlaces() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const fs::path folder = program.parent_path();
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return {};
   return {folder / SHOW_VIDEO_LIBRARY_NAME, (folder / SHOW_INSTALLED_VIDEO_LIBRARY).lexically_normal()};
 }
 
