@@ -138,7 +138,12 @@ uint16_t VbeWindowPosition(int window) {
   return machine.vbe.windowPosition[window & 1];
 }
 
-const uint8_t* VideoPlane(int plane) { return TheMachine().memory.planes[plane & 3]; }
+const uint8_t* VideoPlane(int plane) {
+  Machine& machine = TheMachine();
+  InterruptsDisabled guard(machine.lock);
+  SettlePlanes(machine.memory);
+  return machine.memory.planes[plane & 3];
+}
 
 const uint8_t* VbeFrame() { return TheMachine().memory.vbeFrame; }
 

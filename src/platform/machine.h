@@ -107,7 +107,7 @@ uint8_t KeyboardLatch();
 bool VbeModeActive();
 uint16_t VbeWindowPosition(int window);  // window 0 (A) or 1 (B)
 // The bytes of one of the four 64 KB planes and of the VBE frame (read
-// without the lock: for tests on the thread that wrote them).
+// without the lock once returned: for tests on the thread that wrote them).
 const uint8_t* VideoPlane(int plane);
 const uint8_t* VbeFrame();
 

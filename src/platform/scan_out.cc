@@ -115,7 +115,8 @@ void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame) {
   frame.mode = Chain4(machine.sequencer) ? std::string_view("13h") : UnchainedModeName(frame.width, frame.height);
 }
 
-void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
+void ScanOutMachine(Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {
+  SettlePlanes(machine.memory);
   DescribeScanOutMachine(machine, frame);
   if (machine.vbe.modeActive) {
     ScanOutVbeFrame(machine.memory, pixels);

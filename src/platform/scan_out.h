@@ -30,6 +30,7 @@ std::string_view UnchainedModeName(int32_t width, int32_t height);
 
 // The mode, size and palette of the picture ScanOutMachine would give, without its pixels.
 void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame);
-void ScanOutMachine(const Machine& machine, uint8_t* pixels, ScanOutFrame& frame);
+// The picture itself; the planes are settled first.
+void ScanOutMachine(Machine& machine, uint8_t* pixels, ScanOutFrame& frame);
 
 }  // namespace platform

@@ -52,10 +52,21 @@ void WriteChain4Dwords(VideoMemory& memory, uint32_t offset, const uint32_t* sou
   }
 }
 
+// A block that covers every byte of the held one replaces it unrouted.
+void HoldChain4Dwords(VideoMemory& memory, uint32_t offset, const uint32_t* source, uint32_t byteCount) {
+  HeldChain4Block& held = memory.held;
+  const bool coversHeld = offset <= held.offset && held.offset + held.byteCount <= offset + byteCount;
+  if (!coversHeld) SettlePlanes(memory);
+  held.offset = offset;
+  held.byteCount = byteCount;
+  std::memcpy(held.dwords, source, byteCount);
+}
+
 }  // namespace
 
 void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint8_t* source,
                  uint32_t count) {
+  SettlePlanes(memory);
   Route(memory, route, offset, count, [source](uint32_t k) { return source[k]; });
 }
 
@@ -63,18 +74,30 @@ void WriteWindowDwords(VideoMemory& memory, const WindowRoute& route, uint32_t o
                        uint32_t byteCount) {
   if (route.kind == WindowRoute::Kind::Chain4 && (offset & 3) == 0 && (byteCount & 3) == 0 &&
       std::endian::native == std::endian::little) {
-    WriteChain4Dwords(memory, offset, source, byteCount / 4);
+    HoldChain4Dwords(memory, offset, source, byteCount);
     return;
   }
+  SettlePlanes(memory);
   Route(memory, route, offset, byteCount,
         [source](uint32_t k) { return static_cast<uint8_t>(source[k >> 2] >> (8 * (k & 3))); });
 }
 
 void FillWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, uint8_t value, uint32_t count) {
+  SettlePlanes(memory);
   Route(memory, route, offset, count, [value](uint32_t) { return value; });
 }
 
-void ClearPlanes(VideoMemory& memory) { std::memset(memory.planes, 0, sizeof memory.planes); }
+void ClearPlanes(VideoMemory& memory) {
+  memory.held.byteCount = 0;
+  std::memset(memory.planes, 0, sizeof memory.planes);
+}
+
+void SettlePlanes(VideoMemory& memory) {
+  HeldChain4Block& held = memory.held;
+  if (held.byteCount == 0) return;
+  WriteChain4Dwords(memory, held.offset, held.dwords, held.byteCount / 4);
+  held.byteCount = 0;
+}
 
 void ClearVbeFrame(VideoMemory& memory) { std::memset(memory.vbeFrame, 0, sizeof memory.vbeFrame); }
 

@@ -118,6 +118,88 @@ TEST_F(VgaTest, Chain4DwordBlocksLeaveThePlanesAsByteWritesDo) {
   }
 }
 
+// A step of the sequences below: a chain-4 dword block, a byte, a byte
+// through the map mask with chain-4 off, a mode set or a look at the screen.
+struct VideoStep {
+  enum class Kind { Block, Byte, UnchainedByte, SetMode13h, ScanOut } kind;
+  uint32_t offset = 0;
+  uint32_t dwords = 0;  // Block
+  uint32_t seed = 0;    // Block: its dwords; Byte: its value
+};
+
+// Runs the steps with blocks sent as dwords (whose routing may wait) or as
+// the same bytes one at a time; returns every scan-out and then the planes.
+std::vector<std::vector<uint8_t>> RunSteps(const std::vector<VideoStep>& steps, bool blocksAsDwords) {
+  using Kind = VideoStep::Kind;
+  platform::ResetMachine();
+  platform::Registers registers;
+  registers.eax = 0x13;
+  platform::VideoInterrupt(registers);
+  FillPlanesWithNoise();
+  std::vector<std::vector<uint8_t>> seen;
+  std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
+  platform::ScanOutFrame frame;
+  for (const VideoStep& step : steps) {
+    const uint8_t value = static_cast<uint8_t>(step.seed);
+    switch (step.kind) {
+      case Kind::Block: {
+        std::vector<uint32_t> dwords(step.dwords);
+        for (size_t i = 0; i < dwords.size(); ++i) dwords[i] = static_cast<uint32_t>((i + step.seed) * 2654435761u);
+        if (blocksAsDwords) {
+          platform::MoveVideoDwords(Window + step.offset, dwords.data(), step.dwords);
+        } else {
+          platform::WriteVideoMemory(Window + step.offset, dwords.data(), step.dwords * 4);
+        }
+        break;
+      }
+      case Kind::Byte:
+        platform::WriteVideoMemory(Window + step.offset, &value, 1);
+        break;
+      case Kind::UnchainedByte:
+        OutPort16(0x3C4, 0x0604);
+        OutPort16(0x3C4, 0x0A02);  // planes 1 and 3
+        platform::WriteVideoMemory(Window + step.offset, &value, 1);
+        OutPort16(0x3C4, 0x0E04);
+        OutPort16(0x3C4, 0x0F02);
+        break;
+      case Kind::SetMode13h:
+        platform::VideoInterrupt(registers);
+        break;
+      case Kind::ScanOut:
+        platform::ScanOut(pixels.data(), frame);
+        seen.push_back(pixels);
+        break;
+    }
+  }
+  seen.push_back(AllPlanes());
+  return seen;
+}
+
+// The frame copy's routing into the planes may wait for whatever comes next;
+// every later write, mode set and scan-out still finds the planes as if each
+// block had been routed when it was sent.
+TEST_F(VgaTest, AWaitingFrameCopyIsSeenInTheOrderOfTheWrites) {
+  using Kind = VideoStep::Kind;
+  const VideoStep frameA{Kind::Block, 0, 16000, 1};
+  const VideoStep frameB{Kind::Block, 0, 16000, 2};
+  const VideoStep smallBlock{Kind::Block, 4, 3, 3};
+  const VideoStep scanOut{Kind::ScanOut};
+  const std::vector<VideoStep> sequences[] = {
+      {frameA, frameB},                                  // a frame replaces a waiting one
+      {frameA, {Kind::Byte, 5, 0, 0x77}},                // a byte lands on the frame
+      {frameA, smallBlock},                              // a block inside the waiting frame
+      {smallBlock, frameA},                              // a frame over a waiting block
+      {{Kind::Block, 8, 4, 4}, {Kind::Block, 12, 4, 5}}, // neither covers the other
+      {frameA, {Kind::UnchainedByte, 6, 0, 0x99}},       // a write through the map mask
+      {frameA, {Kind::SetMode13h}},                      // a mode set clears the planes
+      {frameA, scanOut, frameB, scanOut, smallBlock, scanOut},
+  };
+  for (size_t i = 0; i < std::size(sequences); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(RunSteps(sequences[i], true) == RunSteps(sequences[i], false));
+  }
+}
+
 TEST_F(VgaTest, WritesOutsideTheWindowAreCountedAndDropped) {
   const uint8_t bytes[4] = {1, 2, 3, 4};
   platform::WriteVideoMemory(Window + 0xFFFE, bytes, 4);  // two bytes fit
