@@ -1,6 +1,8 @@
 #include "host/frame_log.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -28,16 +30,20 @@ void AppendString(std::string& line, std::string_view text) {
   line.push_back('"');
 }
 
+// Each byte's two hex digits, looked up as one pair.
+constexpr std::array<std::array<char, 2>, 256> HexPairs = [] {
+  constexpr char Digits[] = "0123456789abcdef";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {Digits[i >> 4], Digits[i & 15]};
+  return pairs;
+}();
+
 void AppendHex(std::string& line, const uint8_t* bytes, size_t count) {
-  static constexpr char Digits[] = "0123456789abcdef";
   const size_t start = line.size();
   line.resize(start + 2 * count + 2);
   char* out = line.data() + start;
   *out++ = '"';
-  for (size_t i = 0; i < count; ++i) {
-    *out++ = Digits[bytes[i] >> 4];
-    *out++ = Digits[bytes[i] & 15];
-  }
+  for (size_t i = 0; i < count; ++i, out += 2) std::memcpy(out, HexPairs[bytes[i]].data(), 2);
   *out = '"';
 }
 
