@@ -50,25 +50,25 @@ Bytes LoadBytes(const uint8_t* from) {
 
 void StoreBytes(uint8_t* to, Bytes bytes) { std::memcpy(to, &bytes, sizeof bytes); }
 
-// pixels[i] = colours[i] for the 16 pixels whose textureValues[i] is
+// A pixel's cell: its texture value in the low byte, its colour in the high one.
+using Cells = uint16_t __attribute__((vector_size(2 * Block)));
+
+// pixels[i] = colour of cells[i] for the 16 pixels whose texture value is
 // nonzero; transparent pixels keep what the buffer holds.
-void WriteOpaqueBlock(uint8_t* pixels, const uint8_t* textureValues, const uint8_t* colours) {
-  const Bytes keep = reinterpret_cast<Bytes>(LoadBytes(textureValues) == 0);
-  StoreBytes(pixels, (LoadBytes(pixels) & keep) | (LoadBytes(colours) & ~keep));
+void WriteOpaqueBlock(uint8_t* pixels, const uint16_t* cells) {
+  Cells block;
+  std::memcpy(&block, cells, sizeof block);
+  const Bytes keep = reinterpret_cast<Bytes>(__builtin_convertvector(block, Bytes) == 0);
+  const Bytes colours = __builtin_convertvector(block >> 8, Bytes);
+  StoreBytes(pixels, (LoadBytes(pixels) & keep) | (colours & ~keep));
 }
 
 // The same for count >= 16 pixels, a block at a time; the last block
 // overlaps the one before, whose pixels it writes again as they are.
-void WriteOpaquePixels(uint8_t* pixels, const uint8_t* textureValues, const uint8_t* colours,
-                       int32_t count) {
+void WriteOpaquePixels(uint8_t* pixels, const uint16_t* cells, int32_t count) {
   int32_t i = 0;
-  for (; i + Block <= count; i += Block) {
-    WriteOpaqueBlock(pixels + i, textureValues + i, colours + i);
-  }
-  if (i < count) {
-    const int32_t last = count - Block;
-    WriteOpaqueBlock(pixels + last, textureValues + last, colours + last);
-  }
+  for (; i + Block <= count; i += Block) WriteOpaqueBlock(pixels + i, cells + i);
+  if (i < count) WriteOpaqueBlock(pixels + (count - Block), cells + (count - Block));
 }
 
 // mixIndices[r] = seen[r] << 8 | shades[r] for every relief value r: the
@@ -97,18 +97,17 @@ template <typename CellColour>
 [[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel,
                                    uint32_t step, const uint8_t* __restrict texture,
                                    const uint8_t* __restrict relief, CellColour colourOf) {
-  alignas(16) uint8_t textureValues[MaxBandWidth];
-  alignas(16) uint8_t colours[MaxBandWidth];
+  // One 16-bit store per pixel costs less than a byte store to each of two arrays.
+  alignas(16) uint16_t cells[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
   uint32_t accumulator = firstPixel * step;
 #pragma GCC unroll 8
   for (int32_t i = 0; i < count; ++i, accumulator += step) {
     const uint32_t column = (accumulator >> 8) & (TextureColumns - 1);
     const uint32_t textureValue = texture[column];
-    textureValues[i] = static_cast<uint8_t>(textureValue);
-    colours[i] = colourOf(textureValue, relief[column]);
+    cells[i] = static_cast<uint16_t>(textureValue | colourOf(textureValue, relief[column]) << 8);
   }
-  WriteOpaquePixels(pixel, textureValues, colours, count);
+  WriteOpaquePixels(pixel, cells, count);
 }
 
 // Draws the 200 rows of a band. offsetOf(y) swings row y sideways;

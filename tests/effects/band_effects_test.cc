@@ -124,8 +124,11 @@ TEST_F(BandTest, TransparentCellsAnywhereInARowKeepTheBackground) {
     SCOPED_TRACE(testing::Message() << "t " << c.t << " row " << c.y);
     BandBlocks blocks;
     std::fill(blocks.mix.begin(), blocks.mix.end(), 7);
-    // Every third texture column is transparent, the last ones of a row too.
-    for (int32_t i = 0; i < 512 * 256; ++i) blocks.texture[i] = i % 256 % 3 == 0 ? 0 : 1;
+    // Every third texture column is transparent, the last ones of a row too;
+    // the opaque ones take every value 1 ... 255, 128 and over among them.
+    for (int32_t i = 0; i < 512 * 256; ++i) {
+      blocks.texture[i] = static_cast<uint8_t>(i % 256 % 3 == 0 ? 0 : i * 37 % 255 + 1);
+    }
     std::memset(BackBuffer, Background, FrameBytes);
     Draw(c.band, blocks, c.t);
     for (int32_t k = 0; k < c.width; ++k) {
