@@ -25,12 +25,19 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
 
-// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row. A byte
-// store per pixel costs less than assembling eight bytes in a register (a
-// shift and an or per pixel); unrolled, the loop costs little besides.
+// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row, four
+// pixels at a time: one read gives their four columns and one write stores
+// their four bytes, where a read and a write per pixel cost more.
 void GatherRow(const uint8_t* pictureRow, const uint8_t* pictureColumn, uint8_t* screenRow) {
-#pragma GCC unroll 32
-  for (int32_t j = 0; j < ScreenWidth; ++j) screenRow[j] = pictureRow[pictureColumn[j]];
+#pragma GCC unroll 8
+  for (int32_t j = 0; j < ScreenWidth; j += 4) {
+    const uint32_t columns = LoadWord(pictureColumn + j);
+    uint32_t pixels = 0;
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+      pixels |= uint32_t{pictureRow[(columns >> shift) & 0xFF]} << shift;
+    }
+    StoreWord(screenRow + j, pixels);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "effects/bump_painter.h"
 #include "effects/effect_fixtures.h"
 #include "effects/effect_test.h"
+#include "effects/layer_painter.h"
 #include "effects/ray_tables.h"
 #include "effects/wave_landscape.h"
 #include "engine3d/sine_tables.h"
@@ -232,6 +233,26 @@ TEST_F(ReferenceFrameTest, BandsMatchThePlainRendering) {
       SCOPED_TRACE(isGlass ? "glass" : "textured");
       ExpectSameFrame(expected, t);
     }
+  }
+}
+
+// Pixel (j, r) of the wobbled picture: row r moves down by dv and column j
+// right by du, in the picture's 256 x 256 repeat.
+TEST_F(ReferenceFrameTest, WobbleMatchesThePlainRendering) {
+  const Bytes picture = NoiseMap(18);
+  const LayerPainter painter;
+  for (const int32_t t : Times) {
+    Bytes expected(FrameBytes);
+    for (int32_t r = 0; r < Height; ++r) {
+      const int64_t a = SineOf(8 * r) >> 3;
+      const int32_t dv = (SineOf(a + 8 * r + t) + CosineOf(-int64_t{t} - 32 * r)) >> 7;
+      for (int32_t j = 0; j < Width; ++j) {
+        const int32_t du = (CosineOf(int64_t{t} + 16 * j) + SineOf(-a - 16 * r - t)) >> 7;
+        expected[r * Width + j] = picture[((r + dv) & 255) * 256 + ((j + du) & 255)];
+      }
+    }
+    painter.WobblePicture(t, picture.data());
+    ExpectSameFrame(expected, t);
   }
 }
 
