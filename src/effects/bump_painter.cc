@@ -185,25 +185,23 @@ void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1,
 #endif
 }
 
-// The shade table indices of `count` pixels (a multiple of 16), the light
-// level of pixel i being the mean, rounded down, of lights[i] and
-// lights[i + 1]: in SSE2, the rounded-up byte average less the bit it
-// rounded up.
-void MeanLightShadeIndices(const uint8_t* lights, const uint8_t* colours, uint16_t* shadeIndex,
-                           int32_t count) {
-#if SHOW_SSE2
-  const __m128i one = _mm_set1_epi8(1);
-  for (int32_t i = 0; i < count; i += 16) {
-    const __m128i before = Load16Bytes(lights + i), own = Load16Bytes(lights + i + 1);
-    const __m128i roundedUp = _mm_and_si128(_mm_xor_si128(before, own), one);
-    const __m128i level = _mm_sub_epi8(_mm_avg_epu8(before, own), roundedUp);
-    Store16Cells(Load16Bytes(colours + i), level, shadeIndex + i);
+// Shades a back buffer row from its light-map and texture cells: the light
+// level of a pixel is the mean, rounded down, of its light sample and the one
+// before it, `before` on entry being the sample before the row's first pixel
+// and on return the row's last. One pass with all three table reads: apart,
+// with the samples and shade indices in arrays between them, the passes run
+// slower here than the vector arithmetic between them saves.
+void ShadeInterferenceRow(const uint8_t* shadeTable, const uint8_t* lightMap,
+                          const uint8_t* texture, const uint16_t* lightCells,
+                          const uint16_t* colourCells, uint8_t& before, uint8_t* row) {
+  uint32_t previous = before;
+#pragma GCC unroll 16
+  for (int32_t j = 0; j < ScreenWidth; ++j) {
+    const uint32_t own = lightMap[lightCells[j]];
+    row[j] = shadeTable[texture[colourCells[j]] << 8 | (previous + own) >> 1];
+    previous = own;
   }
-#else
-  for (int32_t i = 0; i < count; ++i) {
-    shadeIndex[i] = CellAt(colours[i], static_cast<uint8_t>((lights[i] + lights[i + 1]) >> 1));
-  }
-#endif
+  before = static_cast<uint8_t>(previous);
 }
 
 // Where each pixel of a back buffer row of heights samples the light map and
@@ -364,11 +362,9 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
   const int32_t lightV = (Cosine(Neg32(t) >> 4) >> 3) - 110;
   const int32_t colourU = (t >> 4) - 170;
   const int32_t colourV = (t >> 2) - 90;
-  // The light level is the mean of this pixel's light sample and the one
-  // before it; the frame's first pixel has none before it and takes 0.
-  // lights[0] holds the sample before the row's first pixel.
-  uint8_t lights[ScreenWidth + 1];
-  lights[ScreenWidth] = 0;
+  // The frame's first pixel has no light sample before it and takes 0; each
+  // later row's first pixel takes the last sample of the row above.
+  uint8_t before = 0;
   for (int32_t k = 0; k < ShadedRows; ++k) {
     uint8_t* const row = RowTable[k];
     const uint8_t* const rowBelow = RowTable[k + 1];
@@ -377,13 +373,7 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
     InterferenceCells(row, rowBelow, static_cast<uint8_t>(lightV + k), static_cast<uint8_t>(lightU),
                       static_cast<uint8_t>(colourV - k), static_cast<uint8_t>(colourU), lightCells,
                       colourCells);
-    lights[0] = lights[ScreenWidth];
-    uint8_t colours[ScreenWidth];
-    GatherBytes(lightMap, lightCells, lights + 1, ScreenWidth);
-    GatherBytes(texture, colourCells, colours, ScreenWidth);
-    uint16_t shadeIndex[ScreenWidth];
-    MeanLightShadeIndices(lights, colours, shadeIndex, ScreenWidth);
-    GatherBytes(shadeTable, shadeIndex, row, ScreenWidth);
+    ShadeInterferenceRow(shadeTable, lightMap, texture, lightCells, colourCells, before, row);
   }
   ClearRow(ScreenHeight - 1);
 }
