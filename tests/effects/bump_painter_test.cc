@@ -187,6 +187,23 @@ TEST_F(TwoLightTest, FlatPictureAddsTheTwoSamplesInsideTheMap) {
   }
 }
 
+// Each pixel of a row takes its own samples and shade, in order, across every
+// strip of columns.
+TEST_F(TwoLightTest, EveryPixelOfARowShowsItsOwnSample) {
+  for (int32_t i = 0; i < FrameBytes; ++i) colours[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  const Bytes rows = RowNumbers(), light = ShowLight(), colour = ShowColour();
+  painter.TwoLightBump(0, light.data(), colours.data(), rows.data(), flat.data());
+  // At row 10 light 2 is outside (column -40); light 1 samples row 50 + x
+  // until it leaves the map at column 206.
+  for (int32_t x = 0; x < ScreenWidth; ++x) EXPECT_EQ(Pixel(x, 10), x < 206 ? 50 + x : 0) << x;
+  painter.TwoLightBump(0, colour.data(), colours.data(), rows.data(), flat.data());
+  for (int32_t y = 1; y < ScreenHeight - 1; y += 97) {
+    for (int32_t x = 0; x < ScreenWidth; ++x) {
+      EXPECT_EQ(Pixel(x, y), colours[y * ScreenWidth + x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(TwoLightTest, SummedLightStopsAt255) {
   const Bytes bright(65536, 200), shade = ShowLight();
   painter.TwoLightBump(0, shade.data(), colours.data(), bright.data(), flat.data());
