@@ -1,6 +1,7 @@
 #include "effects/bump_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/vector_code.h"
@@ -24,11 +25,23 @@ static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWid
 
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
-// bytes[i] = table[cells[i]] for `count` entries. The table reads cannot be
-// vectorised; unrolled, they lose most of their loop overhead.
+// Both targets are little-endian: of two 16-bit cells read as one 4-byte
+// word the first is the low half, and of two bytes written as one 2-byte word
+// the first is the low byte.
+static_assert(std::endian::native == std::endian::little);
+
+// bytes[i] = table[cells[i]] for `count` entries (an even number). The table
+// reads cannot be vectorised; what limits them is the number of memory
+// operations, so each pair of cells comes in one read and its pair of bytes
+// goes out in one write.
 void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, int32_t count) {
-#pragma GCC unroll 32
-  for (int32_t i = 0; i < count; ++i) bytes[i] = table[cells[i]];
+#pragma GCC unroll 16
+  for (int32_t i = 0; i < count; i += 2) {
+    uint32_t twoCells;
+    std::memcpy(&twoCells, cells + i, sizeof twoCells);
+    const uint16_t twoBytes = static_cast<uint16_t>(table[twoCells & 0xFFFF] | table[twoCells >> 16] << 8);
+    std::memcpy(bytes + i, &twoBytes, sizeof twoBytes);
+  }
 }
 
 // samples[i] = lightMap[cells[i]] for a strip, or 0 throughout for a light
