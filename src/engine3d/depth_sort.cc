@@ -2,10 +2,25 @@
 
 #include "common/wrap32.h"
 #include "engine3d/transform.h"
+#include "raster/triangle.h"
 
 void ClearBuckets(FaceBuckets& buckets) { buckets.fill(nullptr); }
 
+namespace {
+
+// The back-face test of the fills, on the face's vertices as they are now.
+bool FacesTheViewer(const Face& face) {
+  const ScreenPoints x = {face.vertex[0]->screenX, face.vertex[1]->screenX, face.vertex[2]->screenX};
+  const ScreenPoints y = {face.vertex[0]->screenY, face.vertex[1]->screenY, face.vertex[2]->screenY};
+  return ::FacesTheViewer(x, y);
+}
+
+}  // namespace
+
 void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets& coarseBuckets) {
+  // Back faces go onto this list, which nothing draws: about half the faces
+  // face away, in no order a branch could foresee.
+  Face* turnedAway = nullptr;
   for (const auto& slot : faces) {
     Face* face = slot.get();
     if (face == nullptr) continue;
@@ -16,7 +31,9 @@ void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets
     face->hidden = (depth0 < NearDepthLimit || depth1 < NearDepthLimit || depth2 < NearDepthLimit);
     face->depthKey = Mul32(Add32(Add32(depth0, depth1), depth2), 2);
     if (face->hidden) continue;
-    Face*& head = coarseBuckets[(face->depthKey >> 8) & 0xFF];
+    // Picked by index, not by a branch.
+    Face** const heads[2] = {&turnedAway, &coarseBuckets[(face->depthKey >> 8) & 0xFF]};
+    Face*& head = *heads[FacesTheViewer(*face)];
     face->next = head;
     head = face;
   }

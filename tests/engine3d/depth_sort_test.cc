@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,11 +19,20 @@ class RecordingFace final : public Face {
   std::vector<int>* drawn_;
 };
 
-// Faces over their own vertices, whose depths are set directly.
+// Screen corners (x, y) of a face turned to the viewer (counter-clockwise),
+// of one turned away and of one seen edge-on.
+constexpr std::array<std::array<int32_t, 2>, 3> Facing = {{{10, 10}, {10, 30}, {30, 30}}};
+constexpr std::array<std::array<int32_t, 2>, 3> TurnedAway = {{{10, 10}, {30, 30}, {10, 30}}};
+constexpr std::array<std::array<int32_t, 2>, 3> EdgeOn = {{{10, 10}, {20, 20}, {30, 30}}};
+
+// Faces over their own vertices, whose depths and screen corners are set
+// directly.
 class SortFixture : public testing::Test {
  protected:
-  void AddFace(int32_t depth0, int32_t depth1, int32_t depth2) {
+  void AddFace(int32_t depth0, int32_t depth1, int32_t depth2,
+               const std::array<std::array<int32_t, 2>, 3>& corners = Facing) {
     depths_.push_back({depth0, depth1, depth2});
+    corners_.push_back(corners);
     faces_.push_back(std::make_unique<RecordingFace>(static_cast<int>(faces_.size()), &drawn_));
   }
   // A face with depth key `key` (even): depths (key/2 - 66, 33, 33).
@@ -30,14 +40,18 @@ class SortFixture : public testing::Test {
   void AddEmptySlot() {
     faces_.push_back(nullptr);
     depths_.push_back({});
+    corners_.push_back({});
   }
   void LinkVertices() {
     vertices_.resize(3 * faces_.size());
     for (size_t i = 0; i < faces_.size(); ++i) {
       if (faces_[i] == nullptr) continue;
       for (int corner = 0; corner < 3; ++corner) {
-        vertices_[3 * i + corner].depth = depths_[i][corner];
-        faces_[i]->vertex[corner] = &vertices_[3 * i + corner];
+        Vertex& vertex = vertices_[3 * i + corner];
+        vertex.depth = depths_[i][corner];
+        vertex.screenX = corners_[i][corner][0] << 16;
+        vertex.screenY = corners_[i][corner][1];
+        faces_[i]->vertex[corner] = &vertex;
       }
     }
   }
@@ -50,6 +64,7 @@ class SortFixture : public testing::Test {
 
   std::vector<Vertex> vertices_;
   std::vector<std::array<int32_t, 3>> depths_;
+  std::vector<std::array<std::array<int32_t, 2>, 3>> corners_;
   std::vector<std::unique_ptr<Face>> faces_;
   std::vector<int> drawn_;
   FaceBuckets coarse_{};
@@ -88,6 +103,19 @@ TEST_F(SortFixture, FaceWithAClippedVertexIsHiddenAndNeverDrawn) {
   EXPECT_EQ(faces_[4]->hidden, 0);
   // The key is written for hidden faces too.
   EXPECT_EQ(faces_[0]->depthKey, 2 * (DepthClipped + 1000));
+}
+
+TEST_F(SortFixture, FacesTurnedAwayOrEdgeOnAreNeverDrawnAndLeaveTheOthersInOrder) {
+  AddFaceWithKey(0x400);
+  AddFace(100, 100, 100, TurnedAway);
+  AddFaceWithKey(0x800);
+  AddFace(300, 300, 300, EdgeOn);
+  AddFaceWithKey(0x400);
+  SortAndDraw();
+  EXPECT_EQ(drawn_, (std::vector<int>{2, 0, 4}));
+  // They are not hidden, and their keys are written.
+  EXPECT_EQ(faces_[1]->hidden, 0);
+  EXPECT_EQ(faces_[3]->depthKey, 1800);
 }
 
 TEST_F(SortFixture, PassesOverEmptySlots) {

@@ -17,15 +17,19 @@ namespace {
 constexpr FrameMatrix ScaledIdentity = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
 
 // One object: a triangle that faces the viewer at (0,10,0), (0,0,0), (10,0,0),
-// with an environment-mapped face and a textured one; `frames` frames.
-void TriangleObject(BlockBytes& out, int32_t frames) {
+// with an environment-mapped face and a textured one; `frames` frames. A flight
+// mirrors x, so a flown object's faces take their corners the other way round
+// to face the viewer.
+enum class Winding { Shown, Flown };
+void TriangleObject(BlockBytes& out, int32_t frames, Winding winding) {
   out.Byte(1).Ints({3, 2, 1, 0, frames});
   for (int32_t f = 0; f < frames; ++f) out.Ints({0, 0, 0});
   for (int32_t f = 0; f < frames; ++f) out.Ints({0, 0, 0, 0, 0, 0, 0, 0, 0});
   out.Ints({0, 10, 0, 0, 0}).Ints({0, 0, 0, 0, 100}).Ints({10, 0, 0, 100, 100});
   out.Ints({0, 0, -256});
-  out.Byte(0x00).Byte(0).Ints({0, 1, 2}).Ints({0, 0, 0});
-  out.Byte(0x01).Byte(0).Ints({0, 1, 2}).Ints({0, 0, 0});
+  const int32_t second = winding == Winding::Shown ? 1 : 2;
+  out.Byte(0x00).Byte(0).Ints({0, second, 3 - second}).Ints({0, 0, 0});
+  out.Byte(0x01).Byte(0).Ints({0, second, 3 - second}).Ints({0, 0, 0});
 }
 
 class SceneFrameTest : public testing::Test {
@@ -45,10 +49,10 @@ class SceneFrameTest : public testing::Test {
     ShadeTable = nullptr;
     ReleaseBackBuffer();
   }
-  void Load(Scene& scene, int objects, int32_t frames) {
+  void Load(Scene& scene, int objects, int32_t frames, Winding winding = Winding::Shown) {
     BlockBytes bytes;
     bytes.Ints({objects, 0});
-    for (int i = 0; i < objects; ++i) TriangleObject(bytes, frames);
+    for (int i = 0; i < objects; ++i) TriangleObject(bytes, frames, winding);
     MemorySource source(bytes.bytes);
     std::string error;
     ASSERT_EQ(scene.Load(source, &error), 1) << error;
@@ -103,7 +107,7 @@ TEST_F(SceneFrameTest, AllHiddenSceneLeavesTheBackBufferAsItWas) {
 
 TEST_F(SceneFrameTest, FlyingAnIndexEqualToTheObjectCountMovesObjectZeroOnly) {
   Scene scene;
-  Load(scene, 2, 1);
+  Load(scene, 2, 1, Winding::Flown);
   scene.objects[1].positions[0] = {1, 2, 3};
   scene.ClearCoarseBuckets();
   scene.FlyObject(0, 2, {.z0 = 102400 - 256});
@@ -123,7 +127,7 @@ TEST_F(SceneFrameTest, FlyingAnIndexEqualToTheObjectCountMovesObjectZeroOnly) {
 
 TEST_F(SceneFrameTest, FlightAddsToTheBucketsWithoutEmptyingThem) {
   Scene scene;
-  Load(scene, 2, 1);
+  Load(scene, 2, 1, Winding::Flown);
   scene.ClearCoarseBuckets();
   scene.FlyObject(0, 0, {.z0 = 102400});
   scene.FlyObject(0, 1, {.z0 = 204800});
