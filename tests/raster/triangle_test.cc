@@ -79,7 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SetupCase{"FlatTopOnTheLastRow", Make({{{100, 199}, {110, 250}, {150, 199}}}), 2,
                               0, 1, false, 199, 199},
                     SetupCase{"CutAtTheTop", Make({{{10, -5}, {10, 20}, {20, 20}}}), 0, 2, 1, true,
-                              0, 20}),
+                              0, 20},
+                    // A flat bottom, its corners taken from each of the three
+                    // vertices: of the two lowest the later one is the middle one.
+                    SetupCase{"BottomTieFromVertex0", Make({{{15, 10}, {10, 30}, {20, 30}}}), 0, 2, 1, true,
+                              10, 30},
+                    SetupCase{"BottomTieFromVertex1", Make({{{20, 30}, {15, 10}, {10, 30}}}), 1, 2, 0, false,
+                              10, 30},
+                    SetupCase{"BottomTieFromVertex2", Make({{{10, 30}, {20, 30}, {15, 10}}}), 2, 1, 0, true,
+                              10, 30}),
     CaseName());
 
 TEST(SetupTriangleRejectTest, RefusesBackFacesDegenerateFacesAndFacesOutsideTheWindow) {
