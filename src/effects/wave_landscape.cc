@@ -49,19 +49,25 @@ void ShapeCells(uint32_t phase) {
   }
 }
 
-// Map cells (vi << 8 | ui) of a row in the order of the row walk: entry k
-// belongs to column right - k. Only bits 8 ... 15 of u and v pick a cell,
-// and the low 16 bits of a sum depend only on the low 16 bits of its terms,
-// so the walk runs in 16-bit lanes, which the compiler vectorises eight
-// columns at a time.
+// Map cells (vi << 8 | ui) of a row by screen column. The walk reaches
+// column x after right - x steps from the right edge, so the cells run from
+// column 0 with the opposite step. Only bits 8 ... 15 of u and v pick a cell,
+// and the low 16 bits of a sum or a product depend only on the low 16 bits
+// of its terms, so the walk runs in 16-bit lanes, which the compiler
+// vectorises eight columns at a time. The start at column 0 is made as a row
+// start of its own: GCC 12 does not vectorise the walk when the start and
+// the negated step are written into the lanes' first values directly.
 void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
   const FloorRowStart start = StartFloorRow(rayAngle, LandscapeWalk);
-  auto u = static_cast<uint16_t>(start.u);
-  auto v = static_cast<uint16_t>(start.v);
-  const auto du = static_cast<uint16_t>(start.du);
-  const auto dv = static_cast<uint16_t>(start.dv);
-  for (int32_t k = 0; k <= ClipWindow.right; ++k) {
-    cells[k] = static_cast<uint16_t>((v & 0xFF00) | (u >> 8));
+  const auto right = static_cast<uint32_t>(ClipWindow.right);
+  const FloorRowStart fromLeft = {start.u + right * start.du, start.v + right * start.dv,
+                                  0u - start.du, 0u - start.dv};
+  auto u = static_cast<uint16_t>(fromLeft.u);
+  auto v = static_cast<uint16_t>(fromLeft.v);
+  const auto du = static_cast<uint16_t>(fromLeft.du);
+  const auto dv = static_cast<uint16_t>(fromLeft.dv);
+  for (int32_t x = 0; x <= ClipWindow.right; ++x) {
+    cells[x] = static_cast<uint16_t>((v & 0xFF00) | (u >> 8));
     u = static_cast<uint16_t>(u + du);
     v = static_cast<uint16_t>(v + dv);
   }
@@ -98,17 +104,16 @@ inline uint8_t FoggedColour(const uint8_t* shade, uint32_t lit, int32_t fogLevel
 }
 
 // Casts the ray of screen row y over its columns, from the right edge to
-// column 0, given the map cells in walk order: a surface point that rises
+// column 0, given the row's map cells by column: a surface point that rises
 // above its column's top paints the column up to it.
 template <bool FogAtMost255>
-void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* walkCells) {
+void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
   const uint8_t* const shade = ShadeTable;
   int32_t* const columnTop = ColumnTop;
-  const int32_t right = ClipWindow.right;
-  for (int32_t x = right; x >= 0; --x) {
-    const uint16_t cell = walkCells[right - x];
+  for (int32_t x = ClipWindow.right; x >= 0; --x) {
+    const uint16_t cell = cells[x];
     const int32_t top = y + heightScale[CellHeight[cell]];
     const int32_t oldTop = columnTop[x];
     if (top >= oldTop) continue;
