@@ -18,12 +18,26 @@ const uint8_t* ColourMap = nullptr;
 
 constexpr std::size_t MapCells = 256 * 256;
 
-// What the column step reads of a map cell (vi << 8 | ui) in this frame, made
-// once per frame since the waves move with the phase: the sum of both waves'
-// heights there (at most 252), and the cell's index into the shade table,
-// colour << 8 | sum of both waves' shades (at most 224).
-uint8_t CellHeight[MapCells];
-uint16_t CellShadeIndex[MapCells];
+// The tables the column step reads, in one block so that one register
+// reaches them all. Per map cell (vi << 8 | ui), made once per frame since
+// the waves move with the phase: the cell's index into the shade table,
+// colour << 8 | sum of both waves' shades (at most 224), and the sum of both
+// waves' heights there (at most 252). Per screen column, the colour that the
+// column's top row ColumnTop[x] ends with: a farther point that rises above a
+// column paints the column's top row again, so a rising point paints its
+// column from the old top up to the row below its own and leaves its own row
+// to the next rising point or to PaintColumnTops, one pixel fewer per rise.
+struct ColumnStepTables {
+  uint16_t cellShadeIndex[MapCells];
+  uint8_t cellHeight[MapCells];
+  uint8_t topColour[ScreenWidth];
+};
+ColumnStepTables Step;
+
+// The shade table turned about its diagonal, made when the table is bound:
+// entry fogLevel << 8 | lit is the shade table's lit << 8 | fogLevel, so a
+// row's fog reads lie in one 256-byte row and need no shift of the lit colour.
+uint8_t FogRows[256 * 256];
 
 // Both tables for phase: the wave at map coordinate k is the table entry at
 // (phase + k) & 255. The loops over a row of cells vectorise.
@@ -36,8 +50,8 @@ void ShapeCells(uint32_t phase) {
   }
   for (std::size_t vi = 0; vi < 256; ++vi) {
     const std::size_t row = vi << 8;
-    uint8_t* const heightRow = CellHeight + row;
-    uint16_t* const shadeIndexRow = CellShadeIndex + row;
+    uint8_t* const heightRow = Step.cellHeight + row;
+    uint16_t* const shadeIndexRow = Step.cellShadeIndex + row;
     const uint8_t* const colourRow = ColourMap + row;
     for (std::size_t ui = 0; ui < 256; ++ui) {
       heightRow[ui] = static_cast<uint8_t>(height[ui] + height[vi]);
@@ -73,13 +87,6 @@ void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
   }
 }
 
-// The colour that each column's top row ColumnTop[x] ends with. A farther
-// point that rises above a column paints the column's top row again, so a
-// rising point paints its column from the old top up to the row below its
-// own and leaves its own row to the next rising point or to PaintColumnTops:
-// one pixel fewer per rise.
-uint8_t TopColour[ScreenWidth];
-
 // Paints `rows` pixels of colour, from `pixel` upward. Most runs are one or
 // two rows, whose lengths alternate without a pattern that a loop's exit
 // branch could learn; the row above a run belongs to the rising point and
@@ -92,12 +99,13 @@ inline void PaintRun(uint8_t* pixel, int32_t rows, uint8_t colour) {
 
 // The fog read of a row: with a fog level of at most 255 the index stays
 // inside the shade table, so only rows with higher levels pay for the clamp
-// of FogShadeIndex; the others read the row's fog column of the table.
+// of FogShadeIndex; the others read the row's fog column of the table, kept
+// as a row of FogRows.
 template <bool FogAtMost255>
 inline uint8_t FoggedColour(const uint8_t* shade, uint32_t lit, int32_t fogLevel) {
   if constexpr (FogAtMost255) {
-    const uint8_t* const fogColumn = shade + fogLevel;
-    return fogColumn[lit << 8];
+    const uint8_t* const fogRow = FogRows + (fogLevel << 8);
+    return fogRow[lit];
   } else {
     return shade[FogShadeIndex(lit, fogLevel)];
   }
@@ -114,13 +122,13 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
   int32_t* const columnTop = ColumnTop;
   for (int32_t x = ClipWindow.right; x >= 0; --x) {
     const uint16_t cell = cells[x];
-    const int32_t top = y + heightScale[CellHeight[cell]];
+    const int32_t top = y + heightScale[Step.cellHeight[cell]];
     const int32_t oldTop = columnTop[x];
     if (top >= oldTop) continue;
-    const uint32_t lit = shade[CellShadeIndex[cell]];
+    const uint32_t lit = shade[Step.cellShadeIndex[cell]];
     const uint8_t final = FoggedColour<FogAtMost255>(shade, lit, fogLevel);
     PaintRun(RowTable[oldTop] + x, oldTop - top, final);
-    TopColour[x] = final;
+    Step.topColour[x] = final;
     columnTop[x] = top;
   }
 }
@@ -128,7 +136,7 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
 // Ends the frame's columns: each column that rose gets its top row.
 void PaintColumnTops() {
   for (int32_t x = 0; x < ClipWindow.width; ++x) {
-    if (ColumnTop[x] < ClipWindow.bottom) RowTable[ColumnTop[x]][x] = TopColour[x];
+    if (ColumnTop[x] < ClipWindow.bottom) RowTable[ColumnTop[x]][x] = Step.topColour[x];
   }
 }
 
@@ -170,6 +178,11 @@ void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
                           const uint8_t* skyPicture) {
   ColourMap = colourMap;
   ShadeTable = shadeTable;
+  for (std::size_t fogLevel = 0; fogLevel < 256; ++fogLevel) {
+    for (std::size_t lit = 0; lit < 256; ++lit) {
+      FogRows[fogLevel << 8 | lit] = shadeTable[lit << 8 | fogLevel];
+    }
+  }
   PlaneSkyPicture = skyPicture;
 }
 
