@@ -100,10 +100,10 @@ template <typename CellColour>
   // One 16-bit store per pixel costs less than a byte store to each of two arrays.
   alignas(16) uint16_t cells[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
-  uint32_t accumulator = firstPixel * step;
+  size_t accumulator = size_t{firstPixel} * step;
 #pragma GCC unroll 8
   for (int32_t i = 0; i < count; ++i, accumulator += step) {
-    const uint32_t column = (accumulator >> 8) & (TextureColumns - 1);
+    const size_t column = (accumulator >> 8) & (TextureColumns - 1);
     const uint32_t textureValue = texture[column];
     cells[i] = static_cast<uint16_t>(textureValue | colourOf(textureValue, relief[column]) << 8);
   }
@@ -146,7 +146,7 @@ void DrawTexturedBand(const BandContext& context, int32_t t) {
         const uint8_t* const colours = context.bandSource + y * TextureColumns;
         const uint8_t* const shades = context.rowShades + y * TextureColumns;
         return [colours, shades, mix = context.mixTable](uint32_t textureValue, uint32_t reliefValue) {
-          return mix[colours[textureValue] << 8 | shades[reliefValue]];
+          return mix[uint32_t{colours[textureValue]} << 8 | shades[reliefValue]];
         };
       });
 }
