@@ -100,6 +100,7 @@ template <typename CellColour>
   // One 16-bit store per pixel costs less than a byte store to each of two arrays.
   alignas(16) uint16_t cells[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
+  // A 64-bit accumulator and column index the texture rows without a widening move per pixel.
   size_t accumulator = size_t{firstPixel} * step;
 #pragma GCC unroll 8
   for (int32_t i = 0; i < count; ++i, accumulator += step) {
@@ -146,6 +147,7 @@ void DrawTexturedBand(const BandContext& context, int32_t t) {
         const uint8_t* const colours = context.bandSource + y * TextureColumns;
         const uint8_t* const shades = context.rowShades + y * TextureColumns;
         return [colours, shades, mix = context.mixTable](uint32_t textureValue, uint32_t reliefValue) {
+          // An unsigned index, which needs no sign extension.
           return mix[uint32_t{colours[textureValue]} << 8 | shades[reliefValue]];
         };
       });
