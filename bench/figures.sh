@@ -73,7 +73,7 @@ bench_medians() {
 pick() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 
 bench_medians ./bench/recorder_bench >"$WORK/recorder.txt"
-bench_medians ./bench/host_bench --benchmark_filter='BM_PresentFrame|BM_ScanOut$' >"$WORK/host.txt"
+bench_medians ./bench/host_bench --benchmark_filter='BM_PresentFrame|BM_ScanOut$|BM_PresentAndScanOut' >"$WORK/host.txt"
 bench_medians ./bench/kit_bench --benchmark_filter=BM_PlayerSecondOfTheSong >"$WORK/kit.txt"
 frame_reference=$(pick BM_ReferenceFrame "$WORK/recorder.txt")
 mixing=$(pick BM_PlayerSecondOfTheSong/44100 "$WORK/kit.txt")
@@ -84,11 +84,12 @@ echo "Per frame outside the show's drawing (reference frame $(calc %.1f "$frame_
 per_frame() { printf '  %-44s %8.1f us  %s\n' "$1" "$(calc %.1f "$2 / 1e3")" "$(calc "%.2fx the reference frame" "$2 / $frame_reference")"; }
 present=$(pick BM_PresentFrame "$WORK/host.txt")
 line=$(pick BM_FrameWithoutPicture "$WORK/recorder.txt")
-per_frame "present (mode 13h frame copy)" "$present"
+per_frame "present (mode 13h frame copy, held back)" "$present"
 per_frame "frames.jsonl line, no picture" "$line"
 per_frame "mixing, a frame's share" "$audio_per_frame"
 per_frame "all three" "$(calc %.0f "$present + $line + $audio_per_frame")"
-per_frame "scan-out (only for a written picture)" "$(pick BM_ScanOut "$WORK/host.txt")"
+per_frame "scan-out alone" "$(pick BM_ScanOut "$WORK/host.txt")"
+per_frame "present and scan-out of a written picture" "$(pick BM_PresentAndScanOut "$WORK/host.txt")"
 per_frame "PNG of a changing 320x200 frame" "$(pick BM_PngFrame/1 "$WORK/recorder.txt")"
 per_frame "PNG of an unchanged frame" "$(pick BM_PngFrame/0 "$WORK/recorder.txt")"
 echo

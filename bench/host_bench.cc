@@ -69,6 +69,21 @@ void BM_ScanOut(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOut);
 
+// A frame whose picture is written: the present, whose copy then waits, and
+// the scan-out that routes it into the planes first.
+void BM_PresentAndScanOut(benchmark::State& state) {
+  PrepareScreen();
+  auto pixels = std::make_unique<uint8_t[]>(platform::ScanOutBufferBytes);
+  platform::ScanOutFrame frame;
+  for (auto _ : state) {
+    PresentFrame();
+    platform::ScanOut(pixels.get(), frame);
+    benchmark::DoNotOptimize(pixels.get());
+  }
+  ReleaseBackBuffer();
+}
+BENCHMARK(BM_PresentAndScanOut);
+
 void BM_ScanOutAndUpload(benchmark::State& state, const char* renderDriver) {
   PrepareScreen();
   OffscreenWindow window(renderDriver);
