@@ -334,8 +334,11 @@ int RunShowRecord(int argc, char** argv) {
   double lastFrameEnd = 0.0;
   int64_t lastFrameEndUnits = 0;
   ProgressLine progress;
-  VideoProgressLine videoProgress(
-      static_cast<int64_t>(std::llround(ExpectedSeconds(options) * options.framesPerSecond)));
+  // Only a video's progress line needs the show's expected length, and
+  // telling it takes a walk through the whole song.
+  const double expectedSeconds = outputs.video ? ExpectedSeconds(options) : 0.0;
+  const auto expectedFrames = static_cast<int64_t>(std::llround(expectedSeconds * options.framesPerSecond));
+  VideoProgressLine videoProgress(expectedFrames);
   // A failed write, the frame limit or a stop signal ends the run in order:
   // Esc at every frame from then on, as it reaches the show only once its
   // keyboard handler is in.
