@@ -275,14 +275,20 @@ namespace triangle_detail {
 constexpr int32_t StepChunk = 4;
 constexpr int32_t StepTableSize = MaxSpanPixels + StepChunk;
 
+// The table entries of each pair.
+template <size_t PairCount>
+using StepEntries = std::array<std::array<uint32_t, StepTableSize>, PairCount>;
+
 // StepOffset of the distances the spans use, per pair, filled as far as the
 // widest span so far: entry i is StepOffset(i) when the long edge is on the
 // left and StepOffset(count + 1 - i) when it is on the right, that is, the
-// offset of first + i * step in both coordinates.
+// offset of first + i * step in both coordinates. The entries lie outside, so
+// that the state of the fill, whose address is never taken, can stay in
+// registers from row to row.
 template <size_t PairCount>
 class StepTables {
  public:
-  explicit StepTables(const TrianglePlan& plan) {
+  StepTables(const TrianglePlan& plan, StepEntries<PairCount>& entries) : entries_(entries) {
     for (size_t k = 0; k < PairCount; ++k) {
       const TrianglePlan::Pair& pair = plan.pairs[k];
       Progression& progression = progressions_[k];
@@ -297,10 +303,10 @@ class StepTables {
   // Makes entries 0 to last valid (and the rest of their chunk).
   void FillTo(int32_t last) {
     for (; filled_ <= last; filled_ += StepChunk) {
-      for (size_t k = 0; k < PairCount; ++k) progressions_[k].FillChunk(filled_, entries_[k]);
+      for (size_t k = 0; k < PairCount; ++k) progressions_[k].FillChunk(entries_[k].data() + filled_);
     }
   }
-  const uint32_t* Entries(size_t k) const { return entries_[k]; }
+  const uint32_t* Entries(size_t k) const { return entries_[k].data(); }
 
  private:
   // One value per entry of a chunk. Unsigned, so that lane sums wrap by
@@ -308,28 +314,32 @@ class StepTables {
   // saves narrowing the lanes.
   using ChunkLanes = uint32_t __attribute__((vector_size(4 * StepChunk)));
 
+  // The coordinates first + i * step of the next chunk's entries i, and what
+  // each chunk adds to them: adding StepChunk * step to first + i * step wraps
+  // to first + (i + StepChunk) * step, as the 32-bit product would.
   struct Progression {
-    int32_t firstP, firstQ, stepP, stepQ;
-    ChunkLanes laneP, laneQ;  // j * step for entry j of a chunk
+    ChunkLanes p, q;
+    ChunkLanes chunkP, chunkQ;
 
-    void Set(int32_t p, int32_t q, int32_t dp, int32_t dq) {
-      firstP = p, firstQ = q, stepP = dp, stepQ = dq;
+    void Set(int32_t firstP, int32_t firstQ, int32_t dp, int32_t dq) {
       for (int32_t j = 0; j < StepChunk; ++j) {
-        laneP[j] = static_cast<uint32_t>(Mul32(j, dp));
-        laneQ[j] = static_cast<uint32_t>(Mul32(j, dq));
+        p[j] = static_cast<uint32_t>(Add32(firstP, Mul32(j, dp)));
+        q[j] = static_cast<uint32_t>(Add32(firstQ, Mul32(j, dq)));
       }
+      chunkP = ChunkLanes{} + static_cast<uint32_t>(Mul32(StepChunk, dp));
+      chunkQ = ChunkLanes{} + static_cast<uint32_t>(Mul32(StepChunk, dq));
     }
-    void FillChunk(int32_t from, uint32_t* entries) const {
-      const ChunkLanes p = static_cast<uint32_t>(Add32(firstP, Mul32(from, stepP))) + laneP;
-      const ChunkLanes q = static_cast<uint32_t>(Add32(firstQ, Mul32(from, stepQ))) + laneQ;
+    void FillChunk(uint32_t* entries) {
       const ChunkLanes offsets = PackedBytes(p, q);
-      std::memcpy(entries + from, &offsets, sizeof offsets);
+      std::memcpy(entries, &offsets, sizeof offsets);
+      p += chunkP;
+      q += chunkQ;
     }
   };
 
-  uint32_t entries_[PairCount][StepTableSize];
+  StepEntries<PairCount>& entries_;
   int32_t filled_ = 0;
-  Progression progressions_[PairCount];
+  std::array<Progression, PairCount> progressions_;
 };
 
 // The part of row y between the triangle's edges, xl0..xr0, cut to the window
@@ -402,7 +412,8 @@ void FillRows(const TrianglePlan& plan, const ClipRectangle window, PixelRule pi
   const int32_t lastRow = plan.lastRow, firstRow = plan.firstRow, middleY = plan.middleY;
   EdgeWalk longEdge = plan.LongEdgeAt(lastRow), shortEdge = plan.ShortEdgeAt(lastRow);
   LongEdgeValues longValues(plan, PairCount, lastRow);
-  StepTables<PairCount> tables(plan);
+  StepEntries<PairCount> entries;
+  StepTables<PairCount> tables(plan, entries);
   for (int32_t y = lastRow; y >= firstRow; --y) {
     if (y == middleY) shortEdge = plan.ShortEdgeAt(y);
     Span span;
