@@ -22,17 +22,26 @@ constexpr std::size_t MapCells = 256 * 256;
 // reaches them all. Per map cell (vi << 8 | ui), made once per frame since
 // the waves move with the phase: the cell's index into the shade table,
 // colour << 8 | sum of both waves' shades (at most 224), and the sum of both
-// waves' heights there (at most 252). Per screen column, the colour that the
-// column's top row ColumnTop[x] ends with: a farther point that rises above a
+// waves' heights there (at most 252). Per screen column, the column's top
+// row so far and the colour that row ends with, as ColumnEnd packs them, so
+// that a rising point stores both at once: a farther point that rises above a
 // column paints the column's top row again, so a rising point paints its
 // column from the old top up to the row below its own and leaves its own row
 // to the next rising point or to PaintColumnTops, one pixel fewer per rise.
 struct ColumnStepTables {
   uint16_t cellShadeIndex[MapCells];
   uint8_t cellHeight[MapCells];
-  uint8_t topColour[ScreenWidth];
+  uint32_t columnEnd[ScreenWidth];
 };
 ColumnStepTables Step;
+
+// A column's top row (0 ... ClipWindow.bottom) in the low 16 bits and the
+// colour of that row above them.
+inline uint32_t ColumnEnd(int32_t top, uint8_t colour) {
+  return static_cast<uint32_t>(top) | static_cast<uint32_t>(colour) << 16;
+}
+inline int32_t TopOfColumnEnd(uint32_t end) { return static_cast<int32_t>(end & 0xFFFF); }
+inline uint8_t ColourOfColumnEnd(uint32_t end) { return static_cast<uint8_t>(end >> 16); }
 
 // The shade table turned about its diagonal, made when the table is bound:
 // entry fogLevel << 8 | lit is the shade table's lit << 8 | fogLevel, so a
@@ -119,24 +128,25 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
   const uint8_t* const shade = ShadeTable;
-  int32_t* const columnTop = ColumnTop;
   for (int32_t x = ClipWindow.right; x >= 0; --x) {
     const uint16_t cell = cells[x];
     const int32_t top = y + heightScale[Step.cellHeight[cell]];
-    const int32_t oldTop = columnTop[x];
+    const int32_t oldTop = TopOfColumnEnd(Step.columnEnd[x]);
     if (top >= oldTop) continue;
     const uint32_t lit = shade[Step.cellShadeIndex[cell]];
     const uint8_t final = FoggedColour<FogAtMost255>(shade, lit, fogLevel);
     PaintRun(RowTable[oldTop] + x, oldTop - top, final);
-    Step.topColour[x] = final;
-    columnTop[x] = top;
+    Step.columnEnd[x] = ColumnEnd(top, final);
   }
 }
 
-// Ends the frame's columns: each column that rose gets its top row.
+// Ends the frame's columns: each column that rose gets its top row, and
+// ColumnTop the column's top.
 void PaintColumnTops() {
   for (int32_t x = 0; x < ClipWindow.width; ++x) {
-    if (ColumnTop[x] < ClipWindow.bottom) RowTable[ColumnTop[x]][x] = Step.topColour[x];
+    const uint32_t end = Step.columnEnd[x];
+    ColumnTop[x] = TopOfColumnEnd(end);
+    if (ColumnTop[x] < ClipWindow.bottom) RowTable[ColumnTop[x]][x] = ColourOfColumnEnd(end);
   }
 }
 
@@ -194,7 +204,7 @@ void DrawWaveLandscape(int32_t t) {
   FloorState.floorOffsetV = (FloorState.floorOffsetV - (FloorState.heading & 255)) & 255;
   FloorState.floorOffsetU = (FloorState.floorOffsetU - (Cosine(t) & 255)) & 255;
 
-  for (int32_t x = 0; x < ClipWindow.width; ++x) ColumnTop[x] = ClipWindow.bottom;
+  for (int32_t x = 0; x < ClipWindow.width; ++x) Step.columnEnd[x] = ColumnEnd(ClipWindow.bottom, 0);
   PaintAboveHorizon(FindHorizonRow(FloorState.pitch), PaintLandscapeSky);
 
   ShapeCells(view.phase);
