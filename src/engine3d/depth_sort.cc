@@ -1,21 +1,10 @@
 #include "engine3d/depth_sort.h"
 
 #include "common/wrap32.h"
+#include "engine3d/face_draw.h"
 #include "engine3d/transform.h"
-#include "raster/triangle.h"
 
 void ClearBuckets(FaceBuckets& buckets) { buckets.fill(nullptr); }
-
-namespace {
-
-// The back-face test of the fills, on the face's vertices as they are now.
-bool FacesTheViewer(const Face& face) {
-  const ScreenPoints x = {face.vertex[0]->screenX, face.vertex[1]->screenX, face.vertex[2]->screenX};
-  const ScreenPoints y = {face.vertex[0]->screenY, face.vertex[1]->screenY, face.vertex[2]->screenY};
-  return ::FacesTheViewer(x, y);
-}
-
-}  // namespace
 
 void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets& coarseBuckets) {
   // Back faces go onto this list, which nothing draws: about half the faces

@@ -12,20 +12,6 @@ namespace {
 constexpr int32_t EnvironmentOffsetX = 0x140000;  // 160 / 8 in 16.16
 constexpr int32_t EnvironmentOffsetY = 0xC8000;   // 100 / 8 in 16.16
 
-struct ScreenCorners {
-  ScreenPoints x;
-  ScreenPoints y;
-};
-
-ScreenCorners ScreenCornersOf(const Face& face) {
-  ScreenCorners corners;
-  for (int i = 0; i < 3; ++i) {
-    corners.x[i] = face.vertex[i]->screenX;
-    corners.y[i] = face.vertex[i]->screenY;
-  }
-  return corners;
-}
-
 AttributePair SurfaceOf(const Face& face) {
   AttributePair surface;
   for (int i = 0; i < 3; ++i) {
@@ -71,11 +57,9 @@ EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& norm
           Add32(Sub32(Mul32(vertex.screenY, 8192), EnvironmentOffsetY), normal.envV)};
 }
 
-// Back faces, over half of them, are turned away first, with as little work
-// as can be.
+// A back face is turned away before any of the fill's work.
 void EnvTexturedFace::Draw() const {
-  const ScreenCorners corners = ScreenCornersOf(*this);
-  if (FacesTheViewer(corners.x, corners.y)) DrawEnvTextured(*this);
+  if (FacesTheViewer(*this)) DrawEnvTextured(*this);
 }
 
 // Slot 2 may hold no texture; then the face draws nothing.
