@@ -186,17 +186,8 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
   }
   video->color_primaries = AVCOL_PRI_BT709;
   video->color_trc = AVCOL_TRC_IEC61966_2_1;
-  if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-    video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  }
-  if (!OpenCodec(video, format.videoEncoder, error)) return false;
-  videoStream_ = avformat_new_stream(output_.get(), nullptr);
-  if (videoStream_ == nullptr) {
-    error = "cannot make a video stream";
-    return false;
-  }
-  avcodec_parameters_from_context(videoStream_->codecpar, video);
-  videoStream_->time_base = video->time_base;
+  videoStream_ = AddStream(video, format.videoEncoder, "a video", error);
+  if (videoStream_ == nullptr) return false;
   videoStream_->avg_frame_rate = video->framerate;
 
   auto newFrame = [&](AVPixelFormat pixelFormat) {
@@ -214,6 +205,22 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
   }
   if (takesCanvas) return true;
   return OpenConverter(settings, error);
+}
+
+// Opens the encoder and adds its stream to the file, with the encoder's
+// parameters and time base; nothing, with `error` set, when either fails.
+AVStream* FfmpegEncoder::AddStream(AVCodecContext* codec, const std::string& encoderName, const char* kind,
+                                   std::string& error) {
+  if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (!OpenCodec(codec, encoderName, error)) return nullptr;
+  AVStream* stream = avformat_new_stream(output_.get(), nullptr);
+  if (stream == nullptr) {
+    error = std::string("cannot make ") + kind + " stream";
+    return nullptr;
+  }
+  avcodec_parameters_from_context(stream->codecpar, codec);
+  stream->time_base = codec->time_base;
+  return stream;
 }
 
 // RGB to BT.709 4:2:0 in studio range, on several threads.
@@ -253,17 +260,8 @@ bool FfmpegEncoder::OpenAudioStream(const VideoFormat& format, const VideoSettin
   }
   audio->bit_rate = AudioBitRate;
   audio->time_base = {1, settings.sampleRate};
-  if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-    audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  }
-  if (!OpenCodec(audio, format.audioEncoder, error)) return false;
-  audioStream_ = avformat_new_stream(output_.get(), nullptr);
-  if (audioStream_ == nullptr) {
-    error = "cannot make an audio stream";
-    return false;
-  }
-  avcodec_parameters_from_context(audioStream_->codecpar, audio);
-  audioStream_->time_base = audio->time_base;
+  audioStream_ = AddStream(audio, format.audioEncoder, "an audio", error);
+  if (audioStream_ == nullptr) return false;
 
   audioFrameSamples_ = audio->frame_size > 0 ? audio->frame_size : DefaultAudioFrameSamples;
   audioFrame_.reset(av_frame_alloc());
