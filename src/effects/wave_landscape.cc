@@ -128,7 +128,7 @@ void CastLandscapeRow(int32_t y, int32_t rayAngle, const uint16_t* cells) {
   const uint8_t* const heightScale = HeightScaleTable + rayAngle * 256;
   const int32_t fogLevel = FogTable[rayAngle];
   const uint8_t* const shade = ShadeTable;
-  for (int32_t x = ClipWindow.right; x >= 0; --x) {
+  for (std::ptrdiff_t x = ClipWindow.right; x >= 0; --x) {
     const uint16_t cell = cells[x];
     const int32_t top = y + heightScale[Step.cellHeight[cell]];
     const int32_t oldTop = TopOfColumnEnd(Step.columnEnd[x]);
