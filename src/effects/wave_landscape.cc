@@ -4,8 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/vector_code.h"
 #include "display/texture_slots.h"
 #include "effects/ray_tables.h"
+
+#if SHOW_SSE2
+#include <emmintrin.h>
+#endif
 
 int32_t ColumnTop[ScreenWidth];
 
@@ -48,8 +53,36 @@ inline uint8_t ColourOfColumnEnd(uint32_t end) { return static_cast<uint8_t>(end
 // row's fog reads lie in one 256-byte row and need no shift of the lit colour.
 uint8_t FogRows[256 * 256];
 
+// A map row's shade-table indices: entry ui is colourRow[ui] << 8 |
+// (shade[ui] + rowShade) & 255.
+#if SHOW_SSE2
+// Sixteen cells a step: interleaving the levels' bytes with the colours'
+// puts each level in its entry's low byte and the colour in the high byte.
+void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow,
+                       uint16_t* shadeIndexRow) {
+  const __m128i rowLevel = _mm_set1_epi8(static_cast<char>(rowShade));
+  for (std::size_t ui = 0; ui < 256; ui += 16) {
+    const __m128i level =
+        _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shade + ui)), rowLevel);
+    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colourRow + ui));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui),
+                     _mm_unpacklo_epi8(level, colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui + 8),
+                     _mm_unpackhi_epi8(level, colour));
+  }
+}
+#else
+void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow,
+                       uint16_t* shadeIndexRow) {
+  for (std::size_t ui = 0; ui < 256; ++ui) {
+    const auto level = static_cast<uint8_t>(shade[ui] + rowShade);
+    shadeIndexRow[ui] = static_cast<uint16_t>(colourRow[ui] << 8 | level);
+  }
+}
+#endif
+
 // Both tables for phase: the wave at map coordinate k is the table entry at
-// (phase + k) & 255. The loops over a row of cells vectorise.
+// (phase + k) & 255. The loop over a row's heights vectorises.
 void ShapeCells(uint32_t phase) {
   uint8_t height[WaveEntries], shade[WaveEntries];
   for (uint32_t k = 0; k < WaveEntries; ++k) {
@@ -60,15 +93,10 @@ void ShapeCells(uint32_t phase) {
   for (std::size_t vi = 0; vi < 256; ++vi) {
     const std::size_t row = vi << 8;
     uint8_t* const heightRow = Step.cellHeight + row;
-    uint16_t* const shadeIndexRow = Step.cellShadeIndex + row;
-    const uint8_t* const colourRow = ColourMap + row;
     for (std::size_t ui = 0; ui < 256; ++ui) {
       heightRow[ui] = static_cast<uint8_t>(height[ui] + height[vi]);
     }
-    for (std::size_t ui = 0; ui < 256; ++ui) {
-      const auto level = static_cast<uint8_t>(shade[ui] + shade[vi]);
-      shadeIndexRow[ui] = static_cast<uint16_t>(colourRow[ui] << 8 | level);
-    }
+    ShadeIndicesOfRow(shade, shade[vi], ColourMap + row, Step.cellShadeIndex + row);
   }
 }
 
