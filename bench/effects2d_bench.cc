@@ -87,7 +87,8 @@ void BM_ScrollTiles(benchmark::State& state) {
 
 void BM_WobblePicture(benchmark::State& state) {
   Effects& fx = Shared();
-  RunFrames(state, [&](int32_t t) { fx.layers.WobblePicture(t, fx.tiles.data()); });
+  const WobblePairs pairs(fx.tiles.data());
+  RunFrames(state, [&](int32_t t) { fx.layers.WobblePicture(t, pairs); });
 }
 
 // A picture like the show's overlays: opaque artwork over transparent stretches.

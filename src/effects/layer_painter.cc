@@ -1,7 +1,9 @@
 #include "effects/layer_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
@@ -25,18 +27,98 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
 
-// screenRow[j] = pictureRow[pictureColumn[j]] for a whole screen row, four
-// pixels at a time: one read gives their four columns and one write stores
-// their four bytes, where a read and a write per pixel cost more.
-void GatherRow(const uint8_t* pictureRow, const uint8_t* pictureColumn, uint8_t* screenRow) {
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Lanes16 = uint16_t __attribute__((vector_size(16)));
+using Lanes32 = uint32_t __attribute__((vector_size(16)));
+constexpr int32_t Block = sizeof(Bytes);
+
+template <typename Vector>
+Vector LoadVector(const void* from) {
+  Vector vector;
+  std::memcpy(&vector, from, sizeof vector);
+  return vector;
+}
+
+template <typename Vector>
+void StoreVector(void* to, Vector vector) {
+  std::memcpy(to, &vector, sizeof vector);
+}
+
+// The right neighbour of a wobbled screen pixel shows the same picture column
+// or one of the next two: a column's sway C[t + 16j] changes by at most 102
+// of the 128 units of a column from one screen column to the next.
+constexpr int32_t PairSteps = 3;
+constexpr int32_t PairBytes = 2;
+constexpr int32_t RowPairBytes = PairSteps * MapSize * PairBytes;
+
+// Bytes Lane... of the 32 bytes low, high.
+template <int32_t... Lane>
+Bytes BytesOf(Bytes low, Bytes high, std::integer_sequence<int32_t, Lane...>) {
+  return __builtin_shufflevector(low, high, Lane...);
+}
+
+// Bytes Step ... Step + 15 of the 32 bytes low, high.
+template <int32_t Step>
+Bytes BytesFrom(Bytes low, Bytes high) {
+  return BytesOf(
+      low, high, []<int32_t... Lane>(std::integer_sequence<int32_t, Lane...>) {
+        return std::integer_sequence<int32_t, (Lane + Step)...>{};
+      }(std::make_integer_sequence<int32_t, Block>{}));
+}
+
+// Stores the 16 pairs of the left bytes with the right ones, in screen order.
+void StorePairs(uint8_t* pairs, Bytes left, Bytes right) {
+  StoreVector(pairs, __builtin_shufflevector(left, right, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
+                                             6, 22, 7, 23));
+  StoreVector(pairs + Block, __builtin_shufflevector(left, right, 8, 24, 9, 25, 10, 26, 11, 27, 12,
+                                                     28, 13, 29, 14, 30, 15, 31));
+}
+
+// pairs[2c ...] = the bytes of columns c and c + Step (mod 256) of a picture
+// row; the last block's right bytes join the row's end and start.
+template <int32_t Step>
+void FindStepPairs(const uint8_t* pictureRow, uint8_t* pairs) {
+  constexpr int32_t lastColumn = MapSize - Block;
+  for (int32_t column = 0; column < lastColumn; column += Block) {
+    StorePairs(pairs + PairBytes * column, LoadVector<Bytes>(pictureRow + column),
+               LoadVector<Bytes>(pictureRow + column + Step));
+  }
+  const Bytes last = LoadVector<Bytes>(pictureRow + lastColumn);
+  StorePairs(pairs + PairBytes * lastColumn, last,
+             BytesFrom<Step>(last, LoadVector<Bytes>(pictureRow)));
+}
+
+// pairOffset[p] = where in a row's pairs the bytes of screen pixels 2p and
+// 2p + 1 lie: at pair step * MapSize + column of pixel 2p. A picture column
+// takes bits 7 ... 14 of a column's sway plus the row's, which the sum's low
+// 16 bits hold; the sum shifted by 6 instead of 7 holds it doubled, as a
+// byte offset, above a bit 0 that the masks clear.
+void FindPairOffsets(const uint16_t* columnSway, uint16_t rowSway, uint32_t* pairOffset) {
+  constexpr bool lowLaneFirst = std::endian::native == std::endian::little;
+  constexpr int32_t Lanes = sizeof(Lanes16) / sizeof(uint16_t);
+  constexpr uint32_t columnBytes = (MapSize - 1) * PairBytes;
+  for (int32_t j = 0; j < ScreenWidth; j += Lanes, pairOffset += Lanes / 2) {
+    const Lanes16 doubledColumns = (LoadVector<Lanes16>(columnSway + j) + rowSway) >> 6;
+    // Each 32-bit lane holds the doubled columns of a pair. Only bits 1 and
+    // 2 of the right one matter: the step is the difference mod 4 of the
+    // columns, and bit 0 stays out of those bits.
+    const Lanes32 pair = reinterpret_cast<Lanes32>(doubledColumns);
+    const Lanes32 left = (lowLaneFirst ? pair : pair >> 16) & columnBytes;
+    const Lanes32 right = lowLaneFirst ? pair >> 16 : pair;
+    StoreVector(pairOffset, ((right - left) & (3 * PairBytes)) * MapSize | left);
+  }
+}
+
+// screenRow[j] = the picture row's byte at the column of j for a whole
+// screen row, four pixels at a time from two pairs.
+void GatherRow(const uint8_t* pairs, const uint32_t* pairOffset, uint8_t* screenRow) {
+  uint8_t* const rowEnd = screenRow + ScreenWidth;
 #pragma GCC unroll 8
-  for (int32_t j = 0; j < ScreenWidth; j += 4) {
-    const uint32_t columns = LoadWord(pictureColumn + j);
-    uint32_t pixels = 0;
-    for (int32_t shift = 0; shift < 32; shift += 8) {
-      pixels |= uint32_t{pictureRow[(columns >> shift) & 0xFF]} << shift;
-    }
-    StoreWord(screenRow + j, pixels);
+  for (uint8_t* pixels = screenRow; pixels != rowEnd; pixels += 2 * PairBytes, pairOffset += 2) {
+    uint8_t four[2 * PairBytes];
+    std::memcpy(four, pairs + pairOffset[0], PairBytes);
+    std::memcpy(four + PairBytes, pairs + pairOffset[1], PairBytes);
+    std::memcpy(pixels, four, sizeof four);
   }
 }
 
@@ -61,25 +143,36 @@ void LayerPainter::ScrollTiles(int32_t t, const uint8_t* texture) const {
   }
 }
 
-void LayerPainter::WobblePicture(int32_t t, const uint8_t* picture) const {
+WobblePairs::WobblePairs(const uint8_t* picture)
+    : pairs_(std::make_unique<uint8_t[]>(MapSize * RowPairBytes)) {
+  static_assert(PairSteps == 3);
+  for (int32_t row = 0; row < MapSize; ++row) {
+    const uint8_t* const pictureRow = picture + row * MapSize;
+    uint8_t* const rowPairs = pairs_.get() + row * RowPairBytes;
+    FindStepPairs<0>(pictureRow, rowPairs);
+    FindStepPairs<1>(pictureRow, rowPairs + MapSize * PairBytes);
+    FindStepPairs<2>(pictureRow, rowPairs + 2 * MapSize * PairBytes);
+  }
+}
+
+const uint8_t* WobblePairs::Row(int32_t row) const { return pairs_.get() + row * RowPairBytes; }
+
+void LayerPainter::WobblePicture(int32_t t, const WobblePairs& picture) const {
   // Per column, C[t + 16j] plus the column itself in the same 1/128 units,
   // so that one shift gives j + du. A picture column takes bits 7 ... 14 of
   // the sum with the row's sway, which the sum's low 16 bits hold: the sways
   // are kept as 16-bit patterns, eight to an SSE2 register.
-  uint16_t columnSway[ScreenWidth];
+  alignas(16) uint16_t columnSway[ScreenWidth];
+  alignas(16) uint32_t pairOffset[ScreenWidth / 2];
   for (int32_t j = 0; j < ScreenWidth; ++j) {
     columnSway[j] = static_cast<uint16_t>(Cosine(Add32(t, 16 * j)) + (j << 7));
   }
   for (int32_t r = 0; r < ScreenHeight; ++r) {
     const int32_t a = Sine(8 * r) >> 3;
     const int32_t rowShift = (Sine(Add32(Add32(a, 8 * r), t)) + Cosine(Neg32(Add32(t, 32 * r)))) >> 7;
-    const uint8_t* const pictureRow = picture + ((r + rowShift) & MapMask) * MapSize;
     const uint16_t rowSway = static_cast<uint16_t>(Sine(Neg32(Add32(a + 16 * r, t))));
-    uint8_t pictureColumn[ScreenWidth];
-    for (int32_t j = 0; j < ScreenWidth; ++j) {
-      pictureColumn[j] = static_cast<uint8_t>(static_cast<uint16_t>(columnSway[j] + rowSway) >> 7);
-    }
-    GatherRow(pictureRow, pictureColumn, RowTable[r]);
+    FindPairOffsets(columnSway, rowSway, pairOffset);
+    GatherRow(picture.Row((r + rowShift) & MapMask), pairOffset, RowTable[r]);
   }
 }
 

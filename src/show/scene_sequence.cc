@@ -98,7 +98,7 @@ void RunFlight(ShowContext& show) {
 void RunWobbleScenes(ShowContext& show) {
   const ShowBlocks& blocks = show.blocks;
   const LayerPainter& painter = show.layerPainter;
-  const uint8_t* wobbled = blocks.Get(block::B3);
+  const WobblePairs wobbled(blocks.Get(block::B3));
   const uint8_t* title = blocks.Get(block::C3);
   const uint8_t* emblem = blocks.Get(block::D);
   int32_t start = 0;

@@ -84,13 +84,13 @@ TEST_F(LayerPainterTest, WobbleSwaysRowsAndColumns) {
       // t = 512: S[512] = 0 and C[512] = -1024 give -8: row and column -8 wrap to 248.
       {512, 0, 0, 248, 248},
   };
-  const std::vector<uint8_t> rows = RowNumbers();
-  const std::vector<uint8_t> columns = ColumnNumbers();
+  const WobblePairs rows(RowNumbers().data());
+  const WobblePairs columns(ColumnNumbers().data());
   for (const WobbleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "t " << c.t << " pixel " << c.column << "," << c.row);
-    painter.WobblePicture(c.t, rows.data());
+    painter.WobblePicture(c.t, rows);
     EXPECT_EQ(Pixel(c.column, c.row), c.pictureRow);
-    painter.WobblePicture(c.t, columns.data());
+    painter.WobblePicture(c.t, columns);
     EXPECT_EQ(Pixel(c.column, c.row), c.pictureColumn);
   }
 }
@@ -98,11 +98,12 @@ TEST_F(LayerPainterTest, WobbleSwaysRowsAndColumns) {
 TEST_F(LayerPainterTest, WobbleRepeatsEvery1024Ticks) {
   std::vector<uint8_t> picture(65536);
   for (int32_t i = 0; i < 65536; ++i) picture[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13);
+  const WobblePairs pairs(picture.data());
   for (const int32_t t : {0, 77, -5, 2000}) {
     SCOPED_TRACE(t);
-    painter.WobblePicture(t, picture.data());
+    painter.WobblePicture(t, pairs);
     const std::vector<uint8_t> first(BackBuffer, BackBuffer + FrameBytes);
-    painter.WobblePicture(t + 1024, picture.data());
+    painter.WobblePicture(t + 1024, pairs);
     EXPECT_EQ(std::memcmp(first.data(), BackBuffer, FrameBytes), 0);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "display/frame_buffer.h"
@@ -237,11 +238,16 @@ TEST_F(ReferenceFrameTest, BandsMatchThePlainRendering) {
 }
 
 // Pixel (j, r) of the wobbled picture: row r moves down by dv and column j
-// right by du, in the picture's 256 x 256 repeat.
+// right by du, in the picture's 256 x 256 repeat. Which picture columns
+// neighbouring screen columns show apart depends on t mod 16 alone, so the
+// times 0 ... 15 meet every such step.
 TEST_F(ReferenceFrameTest, WobbleMatchesThePlainRendering) {
   const Bytes picture = NoiseMap(18);
+  const WobblePairs pairs(picture.data());
   const LayerPainter painter;
-  for (const int32_t t : Times) {
+  std::vector<int32_t> times(std::begin(Times), std::end(Times));
+  for (int32_t t = 0; t < 16; ++t) times.push_back(t);
+  for (const int32_t t : times) {
     Bytes expected(FrameBytes);
     for (int32_t r = 0; r < Height; ++r) {
       const int64_t a = SineOf(8 * r) >> 3;
@@ -251,7 +257,7 @@ TEST_F(ReferenceFrameTest, WobbleMatchesThePlainRendering) {
         expected[r * Width + j] = picture[((r + dv) & 255) * 256 + ((j + du) & 255)];
       }
     }
-    painter.WobblePicture(t, picture.data());
+    painter.WobblePicture(t, pairs);
     ExpectSameFrame(expected, t);
   }
 }
