@@ -110,14 +110,19 @@ void FindPairOffsets(const uint16_t* columnSway, uint16_t rowSway, uint32_t* pai
 }
 
 // screenRow[j] = the picture row's byte at the column of j for a whole
-// screen row, four pixels at a time from two pairs.
+// screen row, four pixels at a time from two pairs, whose offsets one read
+// gives.
 void GatherRow(const uint8_t* pairs, const uint32_t* pairOffset, uint8_t* screenRow) {
+  constexpr int32_t firstOffsetShift = std::endian::native == std::endian::little ? 0 : 32;
   uint8_t* const rowEnd = screenRow + ScreenWidth;
 #pragma GCC unroll 8
   for (uint8_t* pixels = screenRow; pixels != rowEnd; pixels += 2 * PairBytes, pairOffset += 2) {
+    uint64_t offsets;
+    std::memcpy(&offsets, pairOffset, sizeof offsets);
     uint8_t four[2 * PairBytes];
-    std::memcpy(four, pairs + pairOffset[0], PairBytes);
-    std::memcpy(four + PairBytes, pairs + pairOffset[1], PairBytes);
+    std::memcpy(four, pairs + static_cast<uint32_t>(offsets >> firstOffsetShift), PairBytes);
+    std::memcpy(four + PairBytes, pairs + static_cast<uint32_t>(offsets >> (32 - firstOffsetShift)),
+                PairBytes);
     std::memcpy(pixels, four, sizeof four);
   }
 }
