@@ -18,14 +18,16 @@ namespace {
 constexpr int32_t MapBytes = 256 * 256;
 constexpr int32_t FloorPitch = 300;
 
-const uint8_t* LightMap = nullptr;
-
 // What a pixel needs of its floor cell, in one read: the cell's colour in
 // the top byte, which is 0 below it, and in the low 16 bits where the bumps
 // send the cell's light before the pattern slides: for cell (vi, ui) the
 // light cell ((vi + slopeAcross) & 255, (ui + slopeDown) & 255), as
 // row << 8 | column. Made with the slopes and the colour map.
 uint32_t ColourAndBentLight[MapBytes];
+
+// The light map with each row written twice over, so that a row slid by
+// any amount is one run of 256 bytes. Made at preparation.
+uint8_t LightRowsTwice[2 * MapBytes];
 
 // The light map slid by the frame's time: entry (row, column) holds light
 // cell ((row + t) & 255, (column + t) & 255). Rebuilt every frame.
@@ -44,13 +46,21 @@ void FillColourAndBentLight(const uint8_t* colourMap, const int8_t* slopeDown,
   }
 }
 
-void SlideLightMap(const uint8_t* lightMap, int32_t t) {
+void FillLightRowsTwice(const uint8_t* lightMap) {
+  for (int32_t row = 0; row < 256; ++row) {
+    std::memcpy(LightRowsTwice + row * 512, lightMap + row * 256, 256);
+    std::memcpy(LightRowsTwice + row * 512 + 256, lightMap + row * 256, 256);
+  }
+}
+
+// Sixteen bytes to a move: a fixed-size copy of each slid row, which the
+// compiler turns into plain vector moves rather than a string instruction.
+void SlideLightMap(int32_t t) {
   const uint32_t slide = static_cast<uint8_t>(t);
   for (uint32_t row = 0; row < 256; ++row) {
-    const uint8_t* const source = lightMap + ((row + slide) & 255) * 256;
+    const uint8_t* const source = LightRowsTwice + ((row + slide) & 255) * 512 + slide;
     uint8_t* const target = SlidLightMap + row * 256;
-    std::memcpy(target, source + slide, 256 - slide);
-    std::memcpy(target + 256 - slide, source, slide);
+    for (int32_t k = 0; k < 256; k += 16) std::memcpy(target + k, source + k, 16);
   }
 }
 
@@ -139,7 +149,7 @@ void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t
   }
   FillColourAndBentLight(colourMap, reinterpret_cast<const int8_t*>(slopeDown),
                          reinterpret_cast<const int8_t*>(slopeAcross));
-  LightMap = lightMap;
+  FillLightRowsTwice(lightMap);
   ShadeTable = shadeTable;
   PlaneSkyPicture = skyPicture;
 }
@@ -155,7 +165,7 @@ void DrawBumpFloor(int32_t t) {
     for (int32_t y = horizonRow; y >= 0; --y) std::fill_n(RowTable[y], ScreenWidth, uint8_t{0});
   });
 
-  SlideLightMap(LightMap, t);
+  SlideLightMap(t);
   uint8_t prevLight = PrevLight;
   ForEachFloorRow(BumpFloorWalk, [&prevLight](int32_t y, int32_t rayAngle) {
     // The row's map cells first, in a vectorised pass, then its pixels.

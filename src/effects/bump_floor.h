@@ -10,7 +10,7 @@
 extern uint8_t PrevLight;
 
 // Derives the slope maps from `heightMap` (256x256 bytes each), takes in the
-// colour map with them, and binds the light map, the shared ShadeTable and
+// colour map and the light map with them, and binds the shared ShadeTable and
 // the plane's sky picture for the frames.
 void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown,
                       uint8_t* slopeAcross, const uint8_t* heightMap, const uint8_t* shadeTable,
