@@ -78,6 +78,12 @@ FloorRowStart StartFloorRow(int32_t rayAngle, const FloorWalk& walk) {
           static_cast<uint32_t>(dS >> fs), static_cast<uint32_t>(dC >> fs)};
 }
 
+// Sixteen bytes to a store: fixed-size clears, which the compiler makes
+// plain vector stores rather than a string instruction per row.
 void ClearUpperRows() {
-  for (int32_t y = 0; y < 128; ++y) std::memset(RowTable[y], 0, ScreenWidth);
+  static_assert(ScreenWidth % 16 == 0);
+  for (int32_t y = 0; y < 128; ++y) {
+    uint8_t* const row = RowTable[y];
+    for (int32_t x = 0; x < ScreenWidth; x += 16) std::memset(row + x, 0, 16);
+  }
 }
