@@ -44,14 +44,29 @@ void GatherBytes(const uint8_t* table, const uint16_t* cells, uint8_t* bytes, in
   }
 }
 
-// samples[i] = lightMap[cells[i]] for a strip, or 0 throughout for a light
-// that lies wholly outside the map there, whose samples count for nothing.
-void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, bool anyInside,
+// A strip row's cells come in chunks of 16 (one SSE2 register of bytes); a
+// light's samples are read only in the chunks where some of its cells lie
+// inside the map.
+constexpr int32_t ChunkWidth = 16;
+constexpr int32_t StripChunks = StripWidth / ChunkWidth;
+
+// One bit per cell of a strip row, cell i at bit i: set where the cell lies
+// inside the map.
+using CellsInside = uint64_t;
+static_assert(StripWidth <= 64);
+
+// samples[i] = lightMap[cells[i]] in the chunks of a strip row that have a
+// cell inside the map, 0 in the others, whose samples count for nothing.
+void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, CellsInside cellsInside,
                  uint8_t* samples) {
-  if (anyInside) {
-    GatherBytes(lightMap, cells, samples, StripWidth);
-  } else {
-    std::memset(samples, 0, StripWidth);
+  constexpr CellsInside chunkBits = (CellsInside{1} << ChunkWidth) - 1;
+  for (int32_t c = 0; c < StripChunks; ++c) {
+    const int32_t first = c * ChunkWidth;
+    if ((cellsInside >> first & chunkBits) != 0) {
+      GatherBytes(lightMap, cells + first, samples + first, ChunkWidth);
+    } else {
+      std::memset(samples + first, 0, ChunkWidth);
+    }
   }
 }
 
@@ -85,7 +100,7 @@ uint16_t CellAt(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row 
 // without gaps: at column 319 the right neighbour is the first pixel of the
 // next row.
 struct SpotsInside {
-  bool first, second;  // whether any cell of the strip lies inside the map
+  CellsInside first, second;
 };
 
 // The offset from light 1's cell to light 2's, modulo 2^16.
@@ -121,7 +136,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
   __m128i rowsLow = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(spotRow)),
                                   _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
   __m128i rowsHigh = _mm_add_epi16(rowsLow, _mm_set1_epi16(8));
-  __m128i anyInside1 = zero, anyInside2 = zero;
+  SpotsInside cellsInside{0, 0};
   for (int32_t i = 0; i < StripWidth; i += 16) {
     const __m128i own = Load16Bytes(heights + i);
     const __m128i right = Load16Bytes(heights + i + 1);
@@ -147,17 +162,17 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     const __m128i mask2 = InsideMasks(w2Low, c2Low, w2High, c2High);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(inside1 + i), mask1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(inside2 + i), mask2);
-    anyInside1 = _mm_or_si128(anyInside1, mask1);
-    anyInside2 = _mm_or_si128(anyInside2, mask2);
+    cellsInside.first |= CellsInside(_mm_movemask_epi8(mask1)) << i;
+    cellsInside.second |= CellsInside(_mm_movemask_epi8(mask2)) << i;
     rowsLow = _mm_add_epi16(rowsLow, sixteen);
     rowsHigh = _mm_add_epi16(rowsHigh, sixteen);
   }
-  return {_mm_movemask_epi8(anyInside1) != 0, _mm_movemask_epi8(anyInside2) != 0};
+  return cellsInside;
 #else
   uint16_t row = static_cast<uint16_t>(spotRow);
   const uint16_t column = static_cast<uint16_t>(spotColumn);
   const uint16_t cellGap = CellGap(gapRow, gapColumn);
-  uint8_t anyInside1 = 0, anyInside2 = 0;
+  SpotsInside cellsInside{0, 0};
   for (int32_t i = 0; i < StripWidth; ++i, ++row) {
     const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
     const uint16_t pushColumn =
@@ -170,10 +185,10 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
     cells2[i] = static_cast<uint16_t>(cells1[i] + cellGap);
     inside1[i] = ((w1 | c1) & 0xFF00) == 0 ? 0xFF : 0;
     inside2[i] = ((w2 | c2) & 0xFF00) == 0 ? 0xFF : 0;
-    anyInside1 |= inside1[i];
-    anyInside2 |= inside2[i];
+    cellsInside.first |= CellsInside{inside1[i] != 0} << i;
+    cellsInside.second |= CellsInside{inside2[i] != 0} << i;
   }
-  return {anyInside1 != 0, anyInside2 != 0};
+  return cellsInside;
 #endif
 }
 
