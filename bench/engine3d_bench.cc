@@ -1,6 +1,6 @@
 // One frame of a 3D scene of 2,000 visible environment-mapped faces: update
 // (transform, project, bucket), sort and draw. Also counts the allocations a
-// frame makes, which must be none.
+// frame makes, which must be none. And frames of the show's second scene.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/byte_source.h"
+#include "content/scene_orbit.h"
 #include "content/scene_writer.h"
 #include "display/frame_buffer.h"
 #include "display/texture_slots.h"
@@ -78,28 +79,47 @@ content::ObjectRecord GridObject(int32_t screenLeft, int32_t screenTop) {
   return object;
 }
 
-void BM_SceneFrame(benchmark::State& state) {
-  CreateBackBuffer();
-  std::vector<uint8_t> texture(65536), shades(65536);
-  for (int32_t i = 0; i < 65536; ++i) {
-    texture[i] = static_cast<uint8_t>(i * 37 + (i >> 8));
-    shades[i] = static_cast<uint8_t>(i >> 3);
+// The back buffer, one texture in slots 0 and 1 and a shade table, for as
+// long as it lives.
+class DrawTarget {
+ public:
+  explicit DrawTarget(uint8_t (*texel)(int32_t offset)) {
+    CreateBackBuffer();
+    for (int32_t i = 0; i < 65536; ++i) {
+      texture_[i] = texel(i);
+      shades_[i] = static_cast<uint8_t>(i >> 3);
+    }
+    TextureSlot[0] = TextureSlot[1] = texture_.data();
+    ShadeTable = shades_.data();
   }
-  TextureSlot[0] = TextureSlot[1] = texture.data();
-  ShadeTable = shades.data();
+  ~DrawTarget() {
+    TextureSlot[0] = TextureSlot[1] = nullptr;
+    ShadeTable = nullptr;
+    ReleaseBackBuffer();
+  }
 
+ private:
+  std::vector<uint8_t> texture_ = std::vector<uint8_t>(65536);
+  std::vector<uint8_t> shades_ = std::vector<uint8_t>(65536);
+};
+
+// Loads the scene block; on failure the benchmark is skipped.
+bool LoadScene(const std::vector<uint8_t>& bytes, Scene& scene, benchmark::State& state) {
+  BytesSource source(bytes);
+  std::string error;
+  if (scene.Load(source, &error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
+void BM_SceneFrame(benchmark::State& state) {
+  const DrawTarget target([](int32_t i) { return static_cast<uint8_t>(i * 37 + (i >> 8)); });
   content::SceneRecord record;
   for (int32_t i = 0; i < ObjectCount; ++i) {
     record.objects.push_back(GridObject(8 + 104 * (i % 3), 2 + 50 * (i / 3)));
   }
-  const std::vector<uint8_t> bytes = content::WriteSceneBlock(record);
-  BytesSource source(bytes);
   Scene scene;
-  std::string error;
-  if (!scene.Load(source, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadScene(content::WriteSceneBlock(record), scene, state)) return;
 
   int32_t time = 0;
   const int64_t allocationsBefore = Allocations.load();
@@ -114,12 +134,28 @@ void BM_SceneFrame(benchmark::State& state) {
   int64_t drawn = 0;
   for (int32_t i = 0; i < FrameBytes; ++i) drawn += BackBuffer[i] != 0;
   state.counters["pixels_covered"] = static_cast<double>(drawn);
-
-  TextureSlot[0] = TextureSlot[1] = nullptr;
-  ShadeTable = nullptr;
-  ReleaseBackBuffer();
 }
 
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The show's second scene, frame after frame around its loop: some 3,100
+// faces of every size and direction, about half of them turned away, in a
+// depth order that changes with the camera.
+void BM_OrbitSceneFrame(benchmark::State& state) {
+  // Smooth, as the show's maps are: neighbouring texels pick nearby shades.
+  const DrawTarget target([](int32_t i) { return static_cast<uint8_t>(((i >> 8) + (i & 0xFF)) >> 1); });
+  Scene scene;
+  if (!LoadScene(content::WriteSceneBlock(content::BuildOrbitScene()), scene, state)) return;
+
+  int32_t time = 0;
+  for (auto _ : state) {
+    scene.Update(time);
+    scene.Draw();
+    benchmark::ClobberMemory();
+    time = (time + 1) % (2 * content::OrbitLoopFrames);
+  }
+}
+
+BENCHMARK(BM_OrbitSceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
