@@ -1,5 +1,8 @@
 #include "engine3d/depth_sort.h"
 
+#include <array>
+#include <bit>
+
 #include "common/wrap32.h"
 #include "engine3d/face_draw.h"
 #include "engine3d/transform.h"
@@ -28,23 +31,62 @@ void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets
   }
 }
 
+namespace {
+
+// The even fine buckets that hold a list, one bit each (bucket k is bit k / 2),
+// so that the walk visits only those without a branch on each of the others.
+class OccupiedBuckets {
+ public:
+  bool Has(uint32_t fine) const { return (words_[fine >> 7] >> Bit(fine)) & 1; }
+  void Add(uint32_t fine) { words_[fine >> 7] |= uint64_t{1} << Bit(fine); }
+  // Calls visit(k) for each occupied bucket k, lowest first.
+  template <typename Visit>
+  void ForEachRising(Visit visit) const {
+    for (uint32_t w = 0; w < words_.size(); ++w) {
+      for (uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
+        visit(128 * w + 2 * static_cast<uint32_t>(std::countr_zero(bits)));
+      }
+    }
+  }
+
+ private:
+  static uint32_t Bit(uint32_t fine) { return (fine >> 1) & 63; }
+  std::array<uint64_t, 2> words_{};
+};
+
+// Splits one coarse bucket's list by the low 8 bits of the key (keys are
+// even, so only the even fine buckets are used) and joins the fine lists into
+// one, highest bits first, each in the order it was built. A bucket's list is
+// started afresh when it is first used, so none needs clearing.
+Face* SortedCoarseBucket(Face* face, FaceBuckets& heads) {
+  OccupiedBuckets occupied;
+  std::array<Face*, BucketCount> tails;  // set for the occupied buckets
+  while (face != nullptr) {
+    Face* following = face->next;
+    const uint32_t fine = static_cast<uint32_t>(face->depthKey) & 0xFF;
+    const bool first = !occupied.Has(fine);
+    face->next = first ? nullptr : heads[fine];
+    tails[fine] = first ? face : tails[fine];
+    heads[fine] = face;
+    occupied.Add(fine);
+    face = following;
+  }
+  Face* joined = nullptr;
+  occupied.ForEachRising([&](uint32_t fine) {
+    tails[fine]->next = joined;
+    joined = heads[fine];
+  });
+  return joined;
+}
+
+}  // namespace
+
 void DrawBuckets(const FaceBuckets& coarseBuckets, FaceBuckets& fineBuckets) {
   for (int32_t coarse = BucketCount - 1; coarse >= 0; --coarse) {
-    Face* face = coarseBuckets[coarse];
-    if (face == nullptr) continue;
-    // Keys are even, so only the even fine buckets are ever used.
-    for (int32_t fine = 0; fine < BucketCount; fine += 2) fineBuckets[fine] = nullptr;
-    while (face != nullptr) {
-      Face* following = face->next;
-      Face*& head = fineBuckets[face->depthKey & 0xFF];
-      face->next = head;
-      head = face;
-      face = following;
-    }
-    for (int32_t fine = BucketCount - 2; fine >= 0; fine -= 2) {
-      for (const Face* drawn = fineBuckets[fine]; drawn != nullptr; drawn = drawn->next) {
-        drawn->Draw();
-      }
+    if (coarseBuckets[coarse] == nullptr) continue;
+    for (const Face* face = SortedCoarseBucket(coarseBuckets[coarse], fineBuckets); face != nullptr;
+         face = face->next) {
+      face->Draw();
     }
   }
 }

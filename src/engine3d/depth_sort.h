@@ -24,5 +24,6 @@ void ClearBuckets(FaceBuckets& buckets);
 void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets& coarseBuckets);
 
 // Draws every face of the coarse buckets by falling low 16 bits of the depth
-// key; faces with equal low bits in the order they were bucketed.
+// key; faces with equal low bits in the order they were bucketed. The fine
+// buckets are working space: what they hold before and after means nothing.
 void DrawBuckets(const FaceBuckets& coarseBuckets, FaceBuckets& fineBuckets);

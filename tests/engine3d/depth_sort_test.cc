@@ -83,6 +83,17 @@ TEST_F(SortFixture, DrawsByFallingLow16BitsOfTheKeyAndTiesInInsertionOrder) {
   EXPECT_EQ(drawn_, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(SortFixture, SortsLowBytesFromEitherHalfOfTheByteWithinOneCoarseBucket) {
+  AddFaceWithKey(0x1280);
+  AddFaceWithKey(0x12FE);
+  AddFaceWithKey(0x1200);
+  AddFaceWithKey(0x127E);
+  AddFaceWithKey(0x12FE);  // ties with face 1, after it
+  AddFaceWithKey(0x1202);
+  SortAndDraw();
+  EXPECT_EQ(drawn_, (std::vector<int>{1, 4, 0, 3, 5, 2}));
+}
+
 TEST_F(SortFixture, KeysBeyond16BitsSortByTheirLow16Bits) {
   AddFaceWithKey(0x12000);  // sorts as 0x2000
   AddFaceWithKey(0x3000);
