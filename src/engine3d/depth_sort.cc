@@ -79,6 +79,15 @@ Face* SortedCoarseBucket(Face* face, FaceBuckets& heads) {
   return joined;
 }
 
+// Asks for what a face's draw reads, so that it arrives while the face before
+// it is filled: faces in depth order lie scattered over memory.
+void PrefetchForDraw(const Face& face) {
+  for (int i = 0; i < 3; ++i) {
+    __builtin_prefetch(face.vertex[i]);
+    __builtin_prefetch(face.normal[i]);
+  }
+}
+
 }  // namespace
 
 void DrawBuckets(const FaceBuckets& coarseBuckets, FaceBuckets& fineBuckets) {
@@ -86,6 +95,7 @@ void DrawBuckets(const FaceBuckets& coarseBuckets, FaceBuckets& fineBuckets) {
     if (coarseBuckets[coarse] == nullptr) continue;
     for (const Face* face = SortedCoarseBucket(coarseBuckets[coarse], fineBuckets); face != nullptr;
          face = face->next) {
+      if (face->next != nullptr) PrefetchForDraw(*face->next);
       face->Draw();
     }
   }
