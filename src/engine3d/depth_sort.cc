@@ -10,24 +10,23 @@
 void ClearBuckets(FaceBuckets& buckets) { buckets.fill(nullptr); }
 
 void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets& coarseBuckets) {
-  // Back faces go onto this list, which nothing draws: about half the faces
-  // face away, in no order a branch could foresee.
-  Face* turnedAway = nullptr;
   for (const auto& slot : faces) {
     Face* face = slot.get();
     if (face == nullptr) continue;
     const int32_t depth0 = face->vertex[0]->depth;
     const int32_t depth1 = face->vertex[1]->depth;
     const int32_t depth2 = face->vertex[2]->depth;
-    face->next = nullptr;
     face->hidden = (depth0 < NearDepthLimit || depth1 < NearDepthLimit || depth2 < NearDepthLimit);
     face->depthKey = Mul32(Add32(Add32(depth0, depth1), depth2), 2);
-    if (face->hidden) continue;
-    // Picked by index, not by a branch.
-    Face** const heads[2] = {&turnedAway, &coarseBuckets[(face->depthKey >> 8) & 0xFF]};
-    Face*& head = *heads[FacesTheViewer(*face)];
-    face->next = head;
-    head = face;
+    // Every face is linked in front of its bucket's list, but only a face that
+    // is drawn becomes its head; the others hang off the list without being
+    // on it. About half the faces face away, in no order a branch could
+    // foresee, so the head is picked without one.
+    Face*& head = coarseBuckets[(face->depthKey >> 8) & 0xFF];
+    Face* const first = head;
+    const bool drawn = !face->hidden && FacesTheViewer(*face);
+    face->next = first;
+    head = drawn ? face : first;
   }
 }
 

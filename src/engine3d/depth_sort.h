@@ -19,8 +19,9 @@ void ClearBuckets(FaceBuckets& buckets);
 // hidden when a vertex lies outside the depth range, sets its depth key and,
 // when visible, pushes it onto the head of its coarse bucket. A face that turns
 // its back to the viewer (the fills' back-face test, which both face kinds
-// apply) is not bucketed, as it would draw nothing. Empty slots (type-byte
-// kinds that create no face) are passed over.
+// apply) is not bucketed, as it would draw nothing. The `next` of a face not
+// bucketed means nothing. Empty slots (type-byte kinds that create no face)
+// are passed over.
 void BucketObjectFaces(std::span<const std::unique_ptr<Face>> faces, FaceBuckets& coarseBuckets);
 
 // Draws every face of the coarse buckets by falling low 16 bits of the depth
