@@ -32,9 +32,8 @@ AttributePair EnvironmentOf(const Face& face) {
 }
 
 // The surface texel (slot 1) picks the colour, the environment texel (slot 0)
-// its light level. For a face that faces the viewer.
-[[gnu::noinline]] void DrawEnvTextured(const Face& face) {
-  const ScreenCorners corners = ScreenCornersOf(face);
+// its light level. For a face that faces the viewer, at these corners.
+void DrawEnvTextured(const Face& face, const ScreenCorners& corners) {
   const std::optional<TriangleSetup> setup = SetupFacingTriangle(corners.x, corners.y, ClipWindow);
   if (!setup) return;
   const uint8_t* environment = TextureSlot[0];
@@ -59,7 +58,8 @@ EnvironmentPoint EnvironmentCoordinates(const Vertex& vertex, const Normal& norm
 
 // A back face is turned away before any of the fill's work.
 void EnvTexturedFace::Draw() const {
-  if (FacesTheViewer(*this)) DrawEnvTextured(*this);
+  const ScreenCorners corners = ScreenCornersOf(*this);
+  if (FacesTheViewer(corners.x, corners.y)) DrawEnvTextured(*this, corners);
 }
 
 // Slot 2 may hold no texture; then the face draws nothing.
