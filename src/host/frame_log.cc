@@ -1,6 +1,5 @@
 #include "host/frame_log.h"
 
-#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -30,20 +29,39 @@ void AppendString(std::string& line, std::string_view text) {
   line.push_back('"');
 }
 
-// Each byte's two hex digits, looked up as one pair.
-constexpr std::array<std::array<char, 2>, 256> HexPairs = [] {
-  constexpr char Digits[] = "0123456789abcdef";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {Digits[i >> 4], Digits[i & 15]};
-  return pairs;
-}();
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
-void AppendHex(std::string& line, const uint8_t* bytes, size_t count) {
+constexpr size_t PaletteBytes = 768;
+static_assert(PaletteBytes % sizeof(Bytes16) == 0);
+
+// The lowercase hex digit of each lane's value 0 ... 15.
+Bytes16 HexDigits(Bytes16 nibbles) {
+  const Bytes16 aboveNine = reinterpret_cast<Bytes16>(nibbles > 9);
+  return nibbles + '0' + (aboveNine & ('a' - '0' - 10));
+}
+
+// The 32 hex digits of 16 bytes, each byte's high digit first: a few vector
+// instructions for what takes a lookup and a store per byte.
+void HexOfSixteen(const uint8_t* bytes, char* out) {
+  Bytes16 block;
+  std::memcpy(&block, bytes, sizeof block);
+  const Bytes16 high = HexDigits(block >> 4), low = HexDigits(block & 15);
+  const Bytes16 first =
+      __builtin_shufflevector(high, low, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const Bytes16 second =
+      __builtin_shufflevector(high, low, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + sizeof first, &second, sizeof second);
+}
+
+void AppendPaletteHex(std::string& line, const uint8_t* palette) {
   const size_t start = line.size();
-  line.resize(start + 2 * count + 2);
+  line.resize(start + 2 * PaletteBytes + 2);
   char* out = line.data() + start;
   *out++ = '"';
-  for (size_t i = 0; i < count; ++i, out += 2) std::memcpy(out, HexPairs[bytes[i]].data(), 2);
+  for (size_t i = 0; i < PaletteBytes; i += sizeof(Bytes16), out += 2 * sizeof(Bytes16)) {
+    HexOfSixteen(palette + i, out);
+  }
   *out = '"';
 }
 
@@ -74,7 +92,7 @@ void FormatFrameLine(const FrameRecord& record, std::string& line) {
   line.append(",\"height\":");
   AppendNumber(line, record.height);
   line.append(",\"palette\":");
-  AppendHex(line, record.palette, 768);
+  AppendPaletteHex(line, record.palette);
   line.append(",\"image\":");
   if (record.image.empty()) {
     line.append("null");

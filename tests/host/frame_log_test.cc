@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -62,6 +63,27 @@ TEST(FrameLogTest, ValuesOfARunningSceneAndThePaletteAsLowercaseHex) {
   record.t = 0;
   FormatFrameLine(record, line);
   EXPECT_NE(line.find("\"t\":0,"), std::string::npos);
+}
+
+// Every byte value, three times over in different places: two lowercase
+// digits each, high digit first.
+TEST(FrameLogTest, PaletteBytesOfEveryValueAsTwoHexDigits) {
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 17 + i / 256);
+  std::string expected;
+  for (const uint8_t byte : palette) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    expected += digits;
+  }
+  FrameRecord record;
+  record.mode = "13h";
+  record.palette = palette;
+  std::string line;
+  FormatFrameLine(record, line);
+  const size_t at = line.find("\"palette\":\"") + 11;
+  EXPECT_EQ(line.substr(at, 2 * 768), expected);
+  EXPECT_EQ(line.substr(at + 2 * 768, 10), "\",\"image\":");
 }
 
 TEST(FrameLogTest, TimeReadsBackAsTheSameDouble) {
