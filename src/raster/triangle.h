@@ -169,24 +169,21 @@ inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& scre
                                                         const ClipRectangle& window) {
   const ScreenPoints& X = screenX;
   const ScreenPoints& Y = screenY;
+  // The order by row, a later vertex first among equal rows, worked out in
+  // arithmetic on the comparisons rather than in branches: which way each
+  // goes is as good as random from one face to the next. Of vertices 0 and 1
+  // firstTop is the top one and p the other; the top vertex is 2 or
+  // firstTop, and q is the other of those two.
   TriangleSetup setup;
-  int32_t top = 0, p = 1, q = 2;
-  if (!(Y[1] > Y[0])) {
-    top = 1;
-    p = 0;
-  }
-  if (!(Y[2] > Y[top])) {
-    q = top;
-    top = 2;
-  }
-  if (Y[p] < Y[q]) {
-    setup.middleVertex = p;
-    setup.bottomVertex = q;
-  } else {
-    setup.middleVertex = q;
-    setup.bottomVertex = p;
-  }
+  const int32_t firstTop = Y[1] <= Y[0];
+  const int32_t p = 1 - firstTop;
+  const int32_t twoOnTop = Y[2] <= std::min(Y[0], Y[1]);
+  const int32_t top = firstTop + twoOnTop * (2 - firstTop);
+  const int32_t q = 2 + firstTop - top;
+  const int32_t pAboveQ = Y[p] < Y[q];
   setup.topVertex = top;
+  setup.middleVertex = q + pAboveQ * (p - q);
+  setup.bottomVertex = 3 - top - setup.middleVertex;
 
   const int32_t topY = Y[setup.topVertex];
   const int32_t bottomY = Y[setup.bottomVertex];
@@ -197,9 +194,9 @@ inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& scre
   setup.lastRow = std::min(bottomY, window.bottom);
 
   const int32_t x0 = WholePart(X[0]), x1 = WholePart(X[1]), x2 = WholePart(X[2]);
-  if (std::min({x0, x1, x2}) > window.right || std::max({x0, x1, x2}) < window.left) {
-    return std::nullopt;
-  }
+  const int32_t leftmost = std::min(std::min(x0, x1), x2);
+  const int32_t rightmost = std::max(std::max(x0, x1), x2);
+  if (leftmost > window.right || rightmost < window.left) return std::nullopt;
   return setup;
 }
 
@@ -239,11 +236,12 @@ bool PlanTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
       plan.middleY > plan.topY ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY)) : 0;
 
   const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
+  // Only the size of the width counts, whichever side the long edge is on.
   int32_t width;
   if (middleRowInside) {
     const int32_t longX = WholePart(plan.LongEdgeAt(plan.middleY).value);
     const int32_t shortX = WholePart(plan.ShortEdgeAt(plan.middleY).value);
-    width = plan.longOnLeft ? shortX - longX : longX - shortX;
+    width = shortX - longX;
   } else {
     width = WholePart(Sub32(plan.middleX, plan.LongEdgeAt(plan.middleY).value));
   }
