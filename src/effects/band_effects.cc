@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "common/byte_vectors.h"
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
 #include "engine3d/sine_tables.h"
@@ -40,15 +41,8 @@ int32_t GlassOffset(int32_t t, int32_t y) {
 constexpr int32_t MaxBandWidth = 256;  // a row is 132 ... 251 pixels wide
 constexpr int32_t Block = 16;          // pixels of a row handled as one vector
 
-using Bytes = uint8_t __attribute__((vector_size(Block)));
-
-Bytes LoadBytes(const uint8_t* from) {
-  Bytes bytes;
-  std::memcpy(&bytes, from, sizeof bytes);
-  return bytes;
-}
-
-void StoreBytes(uint8_t* to, Bytes bytes) { std::memcpy(to, &bytes, sizeof bytes); }
+using Bytes = Bytes16;
+static_assert(sizeof(Bytes) == Block);
 
 // A pixel's cell: its texture value in the low byte, its colour in the high one.
 using Cells = uint16_t __attribute__((vector_size(2 * Block)));
@@ -56,11 +50,11 @@ using Cells = uint16_t __attribute__((vector_size(2 * Block)));
 // pixels[i] = colour of cells[i] for the 16 pixels whose texture value is
 // nonzero; transparent pixels keep what the buffer holds.
 void WriteOpaqueBlock(uint8_t* pixels, const uint16_t* cells) {
-  Cells block;
+  Cells block;  // 32 bytes: returned by value it would need AVX's registers
   std::memcpy(&block, cells, sizeof block);
   const Bytes keep = reinterpret_cast<Bytes>(__builtin_convertvector(block, Bytes) == 0);
   const Bytes colours = __builtin_convertvector(block >> 8, Bytes);
-  StoreBytes(pixels, (LoadBytes(pixels) & keep) | (colours & ~keep));
+  StoreVector(pixels, (LoadVector<Bytes>(pixels) & keep) | (colours & ~keep));
 }
 
 // The same for count >= 16 pixels, a block at a time; the last block
@@ -77,13 +71,9 @@ void FindMixIndices(uint16_t* mixIndices, const uint8_t* seen, const uint8_t* sh
   constexpr bool lowByteFirst = std::endian::native == std::endian::little;
   uint8_t* const entryBytes = reinterpret_cast<uint8_t*>(mixIndices);
   for (int32_t relief = 0; relief < TextureColumns; relief += Block) {
-    const Bytes first = LoadBytes((lowByteFirst ? shades : seen) + relief);
-    const Bytes second = LoadBytes((lowByteFirst ? seen : shades) + relief);
-    StoreBytes(entryBytes + 2 * relief, __builtin_shufflevector(first, second, 0, 16, 1, 17, 2, 18, 3,
-                                                                19, 4, 20, 5, 21, 6, 22, 7, 23));
-    StoreBytes(entryBytes + 2 * relief + Block,
-               __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
-                                       14, 30, 15, 31));
+    const Bytes first = LoadVector<Bytes>((lowByteFirst ? shades : seen) + relief);
+    const Bytes second = LoadVector<Bytes>((lowByteFirst ? seen : shades) + relief);
+    StoreInterleaved(entryBytes + 2 * relief, first, second);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/byte_vectors.h"
 #include "common/wrap32.h"
 #include "display/frame_buffer.h"
 #include "engine3d/sine_tables.h"
@@ -27,22 +28,10 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) { std::memcpy(bytes, &word, 4); }
 
-using Bytes = uint8_t __attribute__((vector_size(16)));
+using Bytes = Bytes16;
 using Lanes16 = uint16_t __attribute__((vector_size(16)));
 using Lanes32 = uint32_t __attribute__((vector_size(16)));
 constexpr int32_t Block = sizeof(Bytes);
-
-template <typename Vector>
-Vector LoadVector(const void* from) {
-  Vector vector;
-  std::memcpy(&vector, from, sizeof vector);
-  return vector;
-}
-
-template <typename Vector>
-void StoreVector(void* to, Vector vector) {
-  std::memcpy(to, &vector, sizeof vector);
-}
 
 // The right neighbour of a wobbled screen pixel shows the same picture column
 // or one of the next two: a column's sway C[t + 16j] changes by at most 102
@@ -66,25 +55,18 @@ Bytes BytesFrom(Bytes low, Bytes high) {
       }(std::make_integer_sequence<int32_t, Block>{}));
 }
 
-// Stores the 16 pairs of the left bytes with the right ones, in screen order.
-void StorePairs(uint8_t* pairs, Bytes left, Bytes right) {
-  StoreVector(pairs, __builtin_shufflevector(left, right, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
-                                             6, 22, 7, 23));
-  StoreVector(pairs + Block, __builtin_shufflevector(left, right, 8, 24, 9, 25, 10, 26, 11, 27, 12,
-                                                     28, 13, 29, 14, 30, 15, 31));
-}
-
 // pairs[2c ...] = the bytes of columns c and c + Step (mod 256) of a picture
-// row; the last block's right bytes join the row's end and start.
+// row, in screen order; the last block's right bytes join the row's end and
+// start.
 template <int32_t Step>
 void FindStepPairs(const uint8_t* pictureRow, uint8_t* pairs) {
   constexpr int32_t lastColumn = MapSize - Block;
   for (int32_t column = 0; column < lastColumn; column += Block) {
-    StorePairs(pairs + PairBytes * column, LoadVector<Bytes>(pictureRow + column),
+    StoreInterleaved(pairs + PairBytes * column, LoadVector<Bytes>(pictureRow + column),
                LoadVector<Bytes>(pictureRow + column + Step));
   }
   const Bytes last = LoadVector<Bytes>(pictureRow + lastColumn);
-  StorePairs(pairs + PairBytes * lastColumn, last,
+  StoreInterleaved(pairs + PairBytes * lastColumn, last,
              BytesFrom<Step>(last, LoadVector<Bytes>(pictureRow)));
 }
 

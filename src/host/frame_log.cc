@@ -1,7 +1,8 @@
 #include "host/frame_log.h"
 
 #include <charconv>
-#include <cstring>
+
+#include "common/byte_vectors.h"
 
 namespace host {
 namespace {
@@ -29,8 +30,6 @@ void AppendString(std::string& line, std::string_view text) {
   line.push_back('"');
 }
 
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-
 constexpr size_t PaletteBytes = 768;
 static_assert(PaletteBytes % sizeof(Bytes16) == 0);
 
@@ -43,15 +42,8 @@ Bytes16 HexDigits(Bytes16 nibbles) {
 // The 32 hex digits of 16 bytes, each byte's high digit first: a few vector
 // instructions for what takes a lookup and a store per byte.
 void HexOfSixteen(const uint8_t* bytes, char* out) {
-  Bytes16 block;
-  std::memcpy(&block, bytes, sizeof block);
-  const Bytes16 high = HexDigits(block >> 4), low = HexDigits(block & 15);
-  const Bytes16 first =
-      __builtin_shufflevector(high, low, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-  const Bytes16 second =
-      __builtin_shufflevector(high, low, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  std::memcpy(out, &first, sizeof first);
-  std::memcpy(out + sizeof first, &second, sizeof second);
+  const Bytes16 block = LoadVector<Bytes16>(bytes);
+  StoreInterleaved(out, HexDigits(block >> 4), HexDigits(block & 15));
 }
 
 void AppendPaletteHex(std::string& line, const uint8_t* palette) {
