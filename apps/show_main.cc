@@ -1,4 +1,4 @@
-#include "host/realtime_host.h"
+#include "host/window/realtime_host.h"
 #include "host/stop_signals.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "host/offline_host.h"
+#include "host/record/offline_host.h"
 #include "host/stop_signals.h"
 
 int main(int argc, char** argv) {

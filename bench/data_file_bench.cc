@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "content/data_file_writer.h"
+#include "content/writers/data_file_writer.h"
 #include "content/show_data_build.h"
 #include "engine3d/scene.h"
 #include "show/data_file.h"

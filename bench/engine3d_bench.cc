@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/byte_source.h"
-#include "content/scene_orbit.h"
-#include "content/scene_writer.h"
+#include "content/meshes/scene_orbit.h"
+#include "content/writers/scene_writer.h"
 #include "display/frame_buffer.h"
 #include "display/texture_slots.h"
 #include "engine3d/scene.h"

@@ -11,7 +11,7 @@
 
 #include "display/frame_buffer.h"
 #include "display/video_mode.h"
-#include "host/show_window.h"
+#include "host/window/show_window.h"
 #include "platform/machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/xm_module.h"
+#include "content/song/xm_module.h"
 #include "kit/module_player.h"
 
 namespace {

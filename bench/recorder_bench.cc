@@ -13,7 +13,7 @@
 
 #include "display/frame_buffer.h"
 #include "display/video_mode.h"
-#include "host/frame_recorder.h"
+#include "host/record/frame_recorder.h"
 #include "image/png_writer.h"
 #include "platform/machine.h"
 #include "show/data_file.h"

@@ -14,7 +14,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "host/picture_scaler.h"
+#include "host/picture/picture_scaler.h"
 
 namespace {
 

@@ -7,10 +7,11 @@ target_compile_options(show_warnings INTERFACE -Wall -Wextra -Wno-unused-paramet
 
 # show_library(NAME [SOURCES FILES...] [PUBLIC DEPS...] [PRIVATE DEPS...]): a
 # static library with src/ on the include path, made of the files named, or
-# else of every *.cc file of the current folder that no library before it in
-# the folder named. PUBLIC deps are those its headers need; C libraries it
-# wraps go PRIVATE, so their headers stay out of reach of the folders above. A
-# folder of headers only becomes an INTERFACE library and takes PUBLIC deps only.
+# else of every *.cc file of the current folder and of its rooms below it that
+# no library before it in the folder named. PUBLIC deps are those its headers
+# need; C libraries it wraps go PRIVATE, so their headers stay out of reach of
+# the folders above. A folder of headers only becomes an INTERFACE library and
+# takes PUBLIC deps only.
 function(show_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
   get_directory_property(claimed SHOW_CLAIMED_SOURCES)
@@ -19,7 +20,7 @@ function(show_library name)
     list(APPEND claimed ${sources})
     set_directory_properties(PROPERTIES SHOW_CLAIMED_SOURCES "${claimed}")
   else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
     if(claimed)
       list(REMOVE_ITEM sources ${claimed})
     endif()
@@ -39,12 +40,13 @@ function(show_library name)
 endfunction()
 
 # show_tests(FOLDER DEPS...): one GoogleTest program per test folder, made of
-# every *_test.cc file in it. Each test is one ctest test named as GoogleTest
-# names it (parameterised ones after their case, see support/case_names.h),
-# with a time-out far above what it needs, so a hang ends as a failure.
+# every *_test.cc file in it and in its rooms. Each test is one ctest test
+# named as GoogleTest names it (parameterised ones after their case, see
+# support/case_names.h), with a time-out far above what it needs, so a hang
+# ends as a failure.
 set(SHOW_TEST_TIMEOUT 300)
 function(show_tests folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cc)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cc)
   if(NOT sources)
     return()
   endif()

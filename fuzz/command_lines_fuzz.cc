@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/record_options.h"
-#include "host/show_options.h"
+#include "host/options/record_options.h"
+#include "host/options/show_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<std::string> arguments(1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/show_config.h"
+#include "host/options/show_config.h"
 #include "kit/kit_settings.h"
 #include "memory_file.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "content/text_render.h"
+#include "content/paint/text_render.h"
 #include "engine3d/scene.h"
 #include "image/png_writer.h"
 #include "show/data_file.h"

@@ -4,21 +4,21 @@
 #include <thread>
 #include <vector>
 
-#include "content/art_coast.h"
-#include "content/art_flight.h"
-#include "content/art_fractal.h"
-#include "content/art_glass.h"
-#include "content/art_highlight.h"
-#include "content/art_pearl.h"
-#include "content/art_plankton.h"
-#include "content/art_reef.h"
-#include "content/art_relief.h"
-#include "content/art_water.h"
-#include "content/art_waves.h"
-#include "content/art_kit.h"
-#include "content/scene_flight.h"
-#include "content/scene_orbit.h"
-#include "content/scene_writer.h"
+#include "content/art/art_coast.h"
+#include "content/art/art_flight.h"
+#include "content/art/art_fractal.h"
+#include "content/art/art_glass.h"
+#include "content/art/art_highlight.h"
+#include "content/art/art_pearl.h"
+#include "content/art/art_plankton.h"
+#include "content/art/art_reef.h"
+#include "content/art/art_relief.h"
+#include "content/art/art_water.h"
+#include "content/art/art_waves.h"
+#include "content/art/art_kit.h"
+#include "content/meshes/scene_flight.h"
+#include "content/meshes/scene_orbit.h"
+#include "content/writers/scene_writer.h"
 
 namespace content {
 

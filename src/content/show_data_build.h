@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "content/data_file_writer.h"
+#include "content/writers/data_file_writer.h"
 
 namespace content {
 

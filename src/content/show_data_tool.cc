@@ -11,10 +11,10 @@
 
 #include "common/command_line.h"
 #include "content/data_check.h"
-#include "content/data_file_writer.h"
+#include "content/writers/data_file_writer.h"
 #include "content/data_unpack.h"
 #include "content/show_data_build.h"
-#include "content/song.h"
+#include "content/song/song.h"
 
 namespace content {
 

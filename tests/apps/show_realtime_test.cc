@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/realtime_host.h"
+#include "host/window/realtime_host.h"
 #include "apps/child_process.h"
 #include "apps/x_display.h"
-#include "host/show_config.h"
+#include "host/options/show_config.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"

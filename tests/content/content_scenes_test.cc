@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "content/scene_flight.h"
-#include "content/song_arrangement.h"
-#include "content/scene_orbit.h"
-#include "content/scene_writer.h"
+#include "content/meshes/scene_flight.h"
+#include "content/song/song_arrangement.h"
+#include "content/meshes/scene_orbit.h"
+#include "content/writers/scene_writer.h"
 #include "engine3d/geometry.h"
 #include "engine3d/scene.h"
 #include "engine3d/sine_tables.h"

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "content/art_flight.h"
+#include "content/art/art_flight.h"
 #include "content/data_check.h"
-#include "content/data_file_writer.h"
+#include "content/writers/data_file_writer.h"
 #include "content/data_unpack.h"
-#include "content/scene_flight.h"
-#include "content/scene_writer.h"
+#include "content/meshes/scene_flight.h"
+#include "content/writers/scene_writer.h"
 #include "content/show_data_build.h"
 #include "content/show_data_tool.h"
-#include "content/song.h"
-#include "content/xm_module.h"
+#include "content/song/song.h"
+#include "content/song/xm_module.h"
 #include "kit/kit.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"

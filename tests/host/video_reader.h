@@ -14,7 +14,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "host/av_handles.h"
+#include "host/video/av_handles.h"
 
 namespace test_video {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/xm_module.h"
+#include "content/song/xm_module.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "kit/module_fixtures.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/xm_module.h"
+#include "content/song/xm_module.h"
 
 namespace kit_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/xm_module.h"
+#include "content/song/xm_module.h"
 #include "kit/kit.h"
 #include "kit/sync_cues.h"
 #include "kit/sync_rows.h"

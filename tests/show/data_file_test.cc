@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "content/run_length_writer.h"
+#include "content/writers/run_length_writer.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "content/data_file_writer.h"
+#include "content/writers/data_file_writer.h"
 #include "kit/kit.h"
 #include "show/data_file.h"
 #include "platform/machine.h"

@@ -1,0 +1,59 @@
+#include "host/options/data_folder.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DataFiles[] = {"data.dt1", "data.dt2"};
+
+bool IsFile(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored) || fs::is_fifo(path, ignored);
+}
+
+}  // namespace
+
+fs::path ProgramFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return program.parent_path();
+}
+
+fs::path InstalledDataFolder() {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return {};
+  return folder.parent_path() / "share" / "tideglass";
+}
+
+std::string MissingDataFiles(const fs::path& folder) {
+  std::string missing;
+  for (const char* name : DataFiles) {
+    if (IsFile(folder / name)) continue;
+    if (!missing.empty()) missing += " and ";
+    missing += name;
+  }
+  return missing;
+}
+
+bool ChooseDataFolder(const fs::path& current, const fs::path& installed, fs::path& chosen,
+                      std::string& error) {
+  const std::string missing = MissingDataFiles(current);
+  if (missing.empty()) {
+    chosen = current;
+    return true;
+  }
+  if (!installed.empty() && MissingDataFiles(installed).empty()) {
+    chosen = installed;
+    return true;
+  }
+  const bool both = missing.find(" and ") != std::string::npos;
+  error = missing + (both ? " are" : " is") + " not in the current directory " + current.string();
+  if (!installed.empty()) error += " (nor in " + installed.string() + ")";
+  error += ": make " + std::string(both ? "them" : "it") +
+           " there with `show-data build`, or build and play the show with `make run` in its source folder";
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#include "host/video/video_encoder.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/options/data_folder.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+using CreateEncoder = VideoEncoder* (*)();
+constexpr const char* CreateEncoderName = "ShowCreateVideoEncoder";
+
+std::string Extension(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+// The places the video library may be, in order: beside the program (as the
+// build makes it) and where an install puts it relative to the program's
+// folder. Only these: a library from anywhere else is never loaded.
+std::vector<fs::path> VideoLibraryPlaces() {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return {};
+  return {folder / SHOW_VIDEO_LIBRARY_NAME, (folder / SHOW_INSTALLED_VIDEO_LIBRARY).lexically_normal()};
+}
+
+// The library's entry point, loaded once for the life of the process; a
+// program that links the encoder in (the tests) has it already.
+CreateEncoder FindCreateEncoder(std::string& error) {
+  static std::string failure;
+  static const CreateEncoder create = []() -> CreateEncoder {
+    if (void* linked = dlsym(RTLD_DEFAULT, CreateEncoderName)) return reinterpret_cast<CreateEncoder>(linked);
+    const std::vector<fs::path> places = VideoLibraryPlaces();
+    for (const fs::path& place : places) {
+      std::error_code ignored;
+      if (!fs::exists(place, ignored)) continue;
+      void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (library == nullptr) {
+        failure = "cannot load the video encoder " + place.string() + ": " + dlerror();
+        return nullptr;
+      }
+      if (void* entry = dlsym(library, CreateEncoderName)) return reinterpret_cast<CreateEncoder>(entry);
+      failure = "the video encoder " + place.string() + " has no " + CreateEncoderName;
+      return nullptr;
+    }
+    failure = "cannot find the video encoder " SHOW_VIDEO_LIBRARY_NAME;
+    if (!places.empty()) failure += " beside " + places.front().parent_path().string() + " or at " + places.back().string();
+    return nullptr;
+  }();
+  if (create == nullptr) error = failure;
+  return create;
+}
+
+}  // namespace
+
+bool ChooseVideoFormat(const std::string& path, bool lossless, VideoFormat& format, std::string& error) {
+  const std::string extension = Extension(path);
+  if (extension == ".mkv") {
+    format = lossless ? VideoFormat{"matroska", "ffv1", "flac"} : VideoFormat{"matroska", "libx264", "aac"};
+    return true;
+  }
+  if (extension == ".mp4" && !lossless) {
+    format = {"mp4", "libx264", "aac"};
+    return true;
+  }
+  error = extension == ".mp4" ? "lossless video needs a .mkv file, not " + path
+                              : "cannot tell the video format of " + path + ": name it .mp4, or .mkv";
+  return false;
+}
+
+std::unique_ptr<VideoEncoder> LoadVideoEncoder(std::string& error) {
+  const CreateEncoder create = FindCreateEncoder(error);
+  if (create == nullptr) return nullptr;
+  return std::unique_ptr<VideoEncoder>(create());
+}
+
+}  // namespace host

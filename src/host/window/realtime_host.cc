@@ -1,0 +1,467 @@
+#include "host/window/realtime_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/options/data_folder.h"
+#include "host/window/scan_codes.h"
+#include "host/window/screenshot.h"
+#include "host/options/show_config.h"
+#include "host/options/show_options.h"
+#include "host/window/seeking_clock.h"
+#include "host/window/show_window.h"
+#include "host/stop_signals.h"
+#include "host/picture/viewed_palette.h"
+#include "host/window/window_log.h"
+#include "kit/kit.h"
+#include "kit/kit_host.h"
+#include "kit/sync_cues.h"
+#include "platform/machine.h"
+#include "show/entry.h"
+#include "show/scene_status.h"
+#include "show/sync_commands.h"
+#include "show/sync_timer.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t EscMake = 0x01;
+constexpr uint8_t EscBreak = 0x81;
+
+void PressPcKey(PcKey key, bool released) {
+  uint8_t bytes[2];
+  const int count = ScanCodeBytes(key, released, bytes);
+  for (int i = 0; i < count; ++i) platform::PressKey(bytes[i]);
+}
+
+// SDL's drivers that draw nowhere a person can see. SDL falls back to its
+// off-screen driver when no display answers; unless SDL_VIDEODRIVER asks for
+// one of these by name, they do not count as a display.
+bool IsHeadlessDriver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+         std::strcmp(name, "evdev") == 0;
+}
+
+// Wayland's library finds its display's socket in XDG_RUNTIME_DIR (unless
+// WAYLAND_DISPLAY is a path of its own) and, without that folder, writes a
+// line of its own before SDL moves on; there is no display to find there.
+bool WaylandCanBeReached() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (display != nullptr && display[0] == '/') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ignored);
+}
+
+void OfferOnlyDisplayDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (IsHeadlessDriver(name)) continue;
+    if (std::strcmp(name, "wayland") == 0 && !WaylandCanBeReached()) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// SDL's video subsystem for the life of the host.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    OfferOnlyDisplayDrivers();
+    // Ctrl+C keeps its usual meaning, on the kit's setup screen too; SDL
+    // would otherwise turn it into a quit event that nobody reads there.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (started_) return;
+    reason_ = SDL_GetError();
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      reason_ += " (DISPLAY is not set)";
+    }
+  }
+  ~SdlVideo() {
+    if (started_) SDL_Quit();
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool Started() const { return started_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  bool started_ = false;
+  std::string reason_;
+};
+
+// A seek the window's keys ask for, from where the show is now.
+std::optional<SeekTarget> SeekFor(SDL_Scancode key, double showSeconds, int32_t bound) {
+  constexpr double Step = 10.0;
+  const int scene = std::max(SceneOfBound(bound), 1);
+  switch (key) {
+    case SDL_SCANCODE_RIGHT: return SeekTarget::AtTime(showSeconds + Step);
+    case SDL_SCANCODE_LEFT: return SeekTarget::AtTime(std::max(showSeconds - Step, 0.0));
+    case SDL_SCANCODE_HOME: return SeekTarget::AtTime(0.0);
+    case SDL_SCANCODE_PAGEDOWN:
+      if (scene == SceneCount) return std::nullopt;
+      return SeekTarget::AtScene(scene + 1);
+    case SDL_SCANCODE_PAGEUP: return SeekTarget::AtScene(std::max(scene - 1, 1));
+    default: return std::nullopt;
+  }
+}
+
+bool IsSeekKey(SDL_Scancode key) {
+  return key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_HOME ||
+         key == SDL_SCANCODE_PAGEDOWN || key == SDL_SCANCODE_PAGEUP;
+}
+
+// When a key event happened, on the steady clock (SDL stamps events in
+// milliseconds since its start).
+Clock::time_point PressedAt(const SDL_KeyboardEvent& key) {
+  const auto age = std::chrono::milliseconds(SDL_GetTicks() - key.timestamp);
+  return Clock::now() - age;
+}
+
+// Everything the host does at the show's time points, on the main thread:
+// it opens the window when the show leaves text mode and closes it when the
+// show returns to it, and once per display refresh it shows the scan-out
+// with the DAC as it is then and passes the window's events on. The keys
+// that seek and pause are the host's. A seek ahead fast-forwards the run
+// there; a seek back lets the run go (it ends at once, in virtual time) and
+// asks for a new one that fast-forwards from the start to the target. A
+// pause stops the clock and the sound and sleeps until an event comes.
+class WindowHost {
+ public:
+  explicit WindowHost(const ShowOptions& options)
+      : settings_{options.scaling, options.window, options.fullscreen},
+        pace_(options.pace.value_or(true)),
+        pixels_(new uint8_t[platform::ScanOutBufferBytes]),
+        nextRefresh_(Clock::now()) {}
+
+  bool WindowFailed() const { return failed_; }
+  void SetClock(SeekingClock* clock) { clock_ = clock; }
+  WindowLog& Log() { return log_; }
+  void BeginRun() { ++run_; }
+
+  void Pump() {
+    // A stop signal ends the show as Esc does, paused or not.
+    while (clock_->Paused() && !seek_ && StopSignals::Caught() == 0) WaitWhilePaused();
+    if (StopSignals::Caught() != 0) {
+      GoOn();
+      PressEsc();
+    }
+    if (seek_ || clock_->FastForwarding()) return;
+    if (pace_) std::this_thread::sleep_until(nextRefresh_);
+    const Clock::time_point now = Clock::now();
+    if (now < nextRefresh_) return;
+    // On time: keep the display's rhythm. Far behind: start again from now.
+    nextRefresh_ += period_;
+    if (nextRefresh_ < now) nextRefresh_ = now + period_;
+    Refresh();
+  }
+
+  // A fast-forward arrived: its frame at once.
+  void Arrived() {
+    nextRefresh_ = Clock::now() + period_;
+    Refresh();
+  }
+
+  // The seek asked for in the run that just ended, if any.
+  std::optional<SeekTarget> TakeSeek() { return std::exchange(seek_, std::nullopt); }
+
+ private:
+  void Refresh() {
+    platform::ScanOut(pixels_.get(), frame_);
+    const bool textMode = frame_.mode == "text";
+    if (!window_ && !textMode && !failed_) OpenWindow();
+    if (window_ && textMode) window_.reset();
+    if (!window_) return;
+    HandleEvents();
+    // A seek was asked for: this frame is no longer the one to show.
+    if (seek_ || clock_->FastForwarding()) return;
+    Show();
+  }
+
+  void Show() {
+    window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
+    window_->Present();
+    log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(),
+                CurrentScene.bound.load(), frame_.mode, frame_.width, frame_.height,
+                pixels_.get()});
+  }
+
+  void OpenWindow() {
+    std::string error;
+    window_ = ShowWindow::Open(settings_, error);
+    if (!window_) {
+      // The show goes on unseen; Esc cannot reach it, so end it here.
+      std::fprintf(stderr, "show: no display: %s\n", error.c_str());
+      failed_ = true;
+      PressEsc();
+      return;
+    }
+    SDL_DisableScreenSaver();
+    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        1.0 / window_->RefreshRate()));
+    nextRefresh_ = Clock::now() + period_;
+  }
+
+  static void PressEsc() {
+    platform::PressKey(EscMake);
+    platform::PressKey(EscBreak);
+  }
+
+  // Paused: the picture stays and the thread sleeps until an event comes.
+  void WaitWhilePaused() {
+    constexpr int WakeMilliseconds = 500;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, WakeMilliseconds) == 0) return;
+    do {
+      HandleEvent(event);
+    } while (clock_->Paused() && SDL_PollEvent(&event) != 0);
+  }
+
+  void HandleEvents() {
+    SDL_Event event;
+    while (!seek_ && !clock_->FastForwarding() && SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        GoOn();
+        PressEsc();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        HandleKey(event.key);
+        break;
+      case SDL_MOUSEMOTION:
+        if (window_) window_->TrackMouse(event.motion.x, event.motion.y);
+        break;
+      case SDL_WINDOWEVENT:
+        if (window_) window_->Redraw();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // F11, Alt+Enter, F12, Space and the seek keys belong to the host; every
+  // other key reaches the show as set 1 codes on port 60h, repeats included,
+  // as a held key would.
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    const bool pressed = key.type == SDL_KEYDOWN;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const bool altEnter = scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+    if (scancode == SDL_SCANCODE_F11 || altEnter) {
+      if (pressed && key.repeat == 0) window_->ToggleFullscreen();
+      return;
+    }
+    if (scancode == SDL_SCANCODE_F12) {
+      if (pressed && key.repeat == 0) TakeScreenshot();
+      return;
+    }
+    if (scancode == SDL_SCANCODE_SPACE) {
+      if (pressed && key.repeat == 0) TogglePause(PressedAt(key));
+      return;
+    }
+    if (IsSeekKey(scancode)) {
+      if (pressed) Seek(scancode, PressedAt(key));
+      return;
+    }
+    // Esc ends a paused show as at once as a running one.
+    if (pressed && scancode == SDL_SCANCODE_ESCAPE) GoOn();
+    PressPcKey(PcKeyFor(scancode), !pressed);
+  }
+
+  void TogglePause(Clock::time_point pressed) {
+    log_.Key("Space", pressed);
+    if (clock_->Paused()) {
+      GoOn();
+      return;
+    }
+    clock_->Pause();
+    window_->ShowPaused(true);
+  }
+
+  void GoOn() {
+    if (!clock_->Paused()) return;
+    clock_->Resume();
+    if (window_) window_->ShowPaused(false);
+    nextRefresh_ = Clock::now();
+  }
+
+  void Seek(SDL_Scancode key, Clock::time_point pressed) {
+    std::optional<SeekTarget> target =
+        SeekFor(key, clock_->ShowSeconds(), CurrentScene.bound.load());
+    if (!target) return;
+    log_.Key(SDL_GetScancodeName(key), pressed);
+    if (clock_->Paused() && window_) window_->ShowPaused(false);
+    if (IsAhead(*target)) {
+      clock_->FastForward(*target);
+      return;
+    }
+    seek_ = target;
+    clock_->LetGo();
+    PressEsc();
+  }
+
+  // Later in this run: it can go on there, with no new run from the start.
+  bool IsAhead(const SeekTarget& target) const {
+    if (target.scene) return BoundOfScene(*target.scene) > CurrentScene.bound.load();
+    return target.time > clock_->ShowSeconds();
+  }
+
+  // Into the user's pictures, where a clean build does not take them.
+  void TakeScreenshot() {
+    const std::string folder = ScreenshotFolder();
+    if (folder.empty()) {
+      std::fprintf(stderr, "show: no folder for screenshots: neither XDG_PICTURES_DIR nor HOME is set\n");
+      return;
+    }
+    ScreenshotNames names;
+    std::string error;
+    if (!SaveScreenshot(folder, pixels_.get(), frame_.width, frame_.height, frame_.palette.data(),
+                        names, error)) {
+      std::fprintf(stderr, "show: %s\n", error.c_str());
+      return;
+    }
+    std::printf("show: screenshot %s/%s and %s\n", folder.c_str(), names.native.c_str(),
+                names.upscaled.c_str());
+    std::fflush(stdout);
+  }
+
+  WindowSettings settings_;
+  bool pace_;
+  std::unique_ptr<uint8_t[]> pixels_;
+  platform::ScanOutFrame frame_;
+  std::unique_ptr<ShowWindow> window_;
+  SeekingClock* clock_ = nullptr;
+  WindowLog log_;
+  int run_ = 0;
+  std::optional<SeekTarget> seek_;
+  bool failed_ = false;
+  Clock::duration period_ = std::chrono::microseconds(16667);
+  Clock::time_point nextRefresh_;
+};
+
+// When each scene begins to be heard, by the song's cue sheet: the n-th
+// scene command starts scene n + 1. Empty when the song cannot be read (the
+// show itself will say why).
+std::vector<double> SceneStartsOfTheSong() {
+  kit::ModuleFileSummary song;
+  std::string detail;
+  if (kit::SummariseModuleFile("data.dt2", song, detail) != 0) return {};
+  std::vector<double> starts(SceneCount + 1, 0.0);
+  int scene = 1;
+  for (const kit::SyncCue& cue : song.cues) {
+    if (cue.command == NextScene && ++scene <= SceneCount) starts[scene] = cue.seconds;
+  }
+  return starts;
+}
+
+std::optional<SeekTarget> StartOf(const ShowOptions& options) {
+  if (options.scene) return SeekTarget::AtScene(*options.scene);
+  if (options.start) return SeekTarget::AtTime(*options.start);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunShowInWindow(int argc, char** argv) {
+  // The configuration file first, so that the command line wins over it.
+  ShowOptions options;
+  std::vector<std::string> configWarnings;
+  const std::string configPath = ShowConfigPath();
+  if (!configPath.empty()) ReadShowConfig(configPath, options, configWarnings);
+  std::string error;
+  const command_line::Outcome outcome =
+      ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
+  const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error);
+  if (answer) return *answer;
+  for (const std::string& warning : configWarnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
+  WindowHost host(options);
+  if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
+    return 1;
+  }
+  SdlVideo video;
+  if (!video.Started()) {
+    std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
+    return NoDisplayStatus;
+  }
+  std::filesystem::path dataFolder;
+  std::error_code noCurrent;  // a deleted current directory holds no files
+  if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder,
+                        error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
+    return 1;
+  }
+  // The show reads its data files from the current directory.
+  std::error_code entered;
+  std::filesystem::current_path(dataFolder, entered);
+  if (entered) {
+    std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", dataFolder.c_str(),
+                 entered.message().c_str());
+    return 1;
+  }
+  // The first start that gets this far leaves the file with the defaults.
+  if (!configPath.empty() && !WriteDefaultShowConfigIfMissing(configPath, error)) {
+    std::fprintf(stderr, "show: %s\n", error.c_str());
+  }
+  SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
+  clock.SetSceneStarts(SceneStartsOfTheSong);
+  host.SetClock(&clock);
+  std::vector<char*> showArgv{argv[0]};
+  for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());
+  showArgv.push_back(nullptr);
+
+  // Every seek runs the show again from its start, with the kit as the
+  // first run's setup screen chose it, on the same audio device.
+  kit::HostSettings firstRun;
+  firstRun.keepDevice = true;
+  firstRun.stopRequested = [] { return StopSignals::Caught() != 0; };
+  kit::SetHostSettings(firstRun);
+  std::optional<SeekTarget> target = StartOf(options);
+  std::optional<kit::HostSettings> rerun;
+  for (;;) {
+    platform::ResetMachine();
+    if (rerun) {
+      kit::ResetKit();
+      kit::SetHostSettings(*rerun);
+    }
+    host.BeginRun();
+    clock.BeginRun(target);
+    platform::SetClock(&clock);
+    const int status = ShowMain(static_cast<int>(showArgv.size()) - 1, showArgv.data());
+    clock.EndRun();
+    platform::SetClock(nullptr);
+    const std::optional<SeekTarget> seek = host.TakeSeek();
+    if (status != 0 || !seek || StopSignals::Caught() != 0) {
+      kit::ReleaseKeptDevice();
+      if (status == 0 && !clock.Arrived() && StopSignals::Caught() == 0) {
+        std::fprintf(stderr, "show: the show ends before the moment asked for\n");
+      }
+      return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;
+    }
+    target = seek;
+    rerun = kit::SettingsOfThisRun();
+  }
+}
+
+}  // namespace host

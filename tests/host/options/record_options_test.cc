@@ -1,0 +1,143 @@
+#include "host/options/record_options.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+using command_line::Outcome;
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Outcome result;
+  RecordOptions expected;  // compared when the result is Run
+};
+
+RecordOptions With(void (*change)(RecordOptions&)) {
+  RecordOptions options;
+  options.outputDir = "out";
+  change(options);
+  return options;
+}
+
+const OptionCase Cases[] = {
+    {"defaults", {"out"}, Outcome::Run, With([](RecordOptions&) {})},
+    {"all options",
+     {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4",
+      "--no-images", "--silent", "--rate", "22050", "out"},
+     Outcome::Run,
+     With([](RecordOptions& o) {
+       o.framesPerSecond = 30;
+       o.seconds = 12.5;
+       o.escAt = 3.0;
+       o.vga = true;
+       o.dataDir = "/d";
+       o.every = 4;
+       o.noImages = true;
+       o.silent = true;
+       o.mixingRate = 22050;
+     })},
+    {"equals form and directory first",
+     {"out", "--fps=60", "--seconds=0"},
+     Outcome::Run,
+     With([](RecordOptions& o) {
+       o.framesPerSecond = 60;
+       o.seconds = 0.0;
+     })},
+    {"start and scene",
+     {"--start", "1:02.5", "out"},
+     Outcome::Run,
+     With([](RecordOptions& o) { o.start = 62.5; })},
+    {"scene", {"--scene=17", "out"}, Outcome::Run, With([](RecordOptions& o) { o.scene = 17; })},
+    {"version", {"out", "--version"}, Outcome::Version, {}},
+    {"negative start", {"--start", "-3", "out"}, Outcome::Error, {}},
+    {"scene beyond the last", {"--scene", "40", "out"}, Outcome::Error, {}},
+    {"start and scene both", {"--start", "3", "--scene", "2", "out"}, Outcome::Error, {}},
+    {"seconds not a number at all", {"--seconds", "abc", "out"}, Outcome::Error, {}},
+    {"a video only, at 60 frames a second",
+     {"--video", "show.mp4"},
+     Outcome::Run,
+     With([](RecordOptions& o) {
+       o.outputDir.clear();
+       o.videoFile = "show.mp4";
+       o.framesPerSecond = 60;
+     })},
+    {"a video beside the folder, every video option",
+     {"--video=show.mkv", "--lossless", "--size", "640x480", "--scaling", "nearest", "--fps", "70",
+      "out"},
+     Outcome::Run,
+     With([](RecordOptions& o) {
+       o.videoFile = "show.mkv";
+       o.lossless = true;
+       o.videoWidth = 640;
+       o.videoHeight = 480;
+       o.scaling = Scaling::Nearest;
+     })},
+    {"help", {"--help"}, Outcome::Help, {}},
+    {"odd video width", {"--video", "v.mp4", "--size", "641x480"}, Outcome::Error, {}},
+    {"video size without height", {"--video", "v.mp4", "--size", "640"}, Outcome::Error, {}},
+    {"video size too small", {"--video", "v.mp4", "--size", "8x6"}, Outcome::Error, {}},
+    {"unknown scaling", {"--video", "v.mp4", "--scaling", "smooth"}, Outcome::Error, {}},
+    {"empty video name", {"--video=", "out"}, Outcome::Error, {}},
+    {"lossless without a video", {"--lossless", "out"}, Outcome::Error, {}},
+    {"video size without a video", {"--size", "640x480", "out"}, Outcome::Error, {}},
+    {"no directory", {}, Outcome::Error, {}},
+    {"options but no directory", {"--fps", "70"}, Outcome::Error, {}},
+    {"two directories", {"a", "b"}, Outcome::Error, {}},
+    {"unknown option", {"--frames", "5", "out"}, Outcome::Error, {}},
+    {"single-dash -vga is not an option here", {"-vga", "out"}, Outcome::Error, {}},
+    {"missing value", {"out", "--fps"}, Outcome::Error, {}},
+    {"fps zero", {"--fps", "0", "out"}, Outcome::Error, {}},
+    {"fps not a number", {"--fps", "7x", "out"}, Outcome::Error, {}},
+    {"fps fraction", {"--fps", "29.97", "out"}, Outcome::Error, {}},
+    {"negative seconds", {"--seconds", "-1", "out"}, Outcome::Error, {}},
+    {"infinite seconds", {"--seconds", "inf", "out"}, Outcome::Error, {}},
+    {"seconds not a number", {"--esc-at", "soon", "out"}, Outcome::Error, {}},
+    {"every zero", {"--every", "0", "out"}, Outcome::Error, {}},
+    {"rate too low", {"--rate", "100", "out"}, Outcome::Error, {}},
+    {"empty data directory", {"--data=", "out"}, Outcome::Error, {}},
+};
+
+TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
+  for (const OptionCase& c : Cases) {
+    RecordOptions options;
+    std::string error;
+    const Outcome result = ParseRecordOptions(c.arguments, options, error);
+    EXPECT_EQ(result, c.result) << c.name;
+    if (result == Outcome::Error) {
+      EXPECT_NE(error.find("usage: show-record"), std::string::npos) << c.name << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+    }
+    if (result != Outcome::Run || c.result != Outcome::Run) continue;
+    EXPECT_EQ(options.outputDir, c.expected.outputDir) << c.name;
+    EXPECT_EQ(options.framesPerSecond, c.expected.framesPerSecond) << c.name;
+    EXPECT_EQ(options.start, c.expected.start) << c.name;
+    EXPECT_EQ(options.scene, c.expected.scene) << c.name;
+    EXPECT_EQ(options.seconds, c.expected.seconds) << c.name;
+    EXPECT_EQ(options.escAt, c.expected.escAt) << c.name;
+    EXPECT_EQ(options.vga, c.expected.vga) << c.name;
+    EXPECT_EQ(options.dataDir, c.expected.dataDir) << c.name;
+    EXPECT_EQ(options.every, c.expected.every) << c.name;
+    EXPECT_EQ(options.noImages, c.expected.noImages) << c.name;
+    EXPECT_EQ(options.silent, c.expected.silent) << c.name;
+    EXPECT_EQ(options.mixingRate, c.expected.mixingRate) << c.name;
+    EXPECT_EQ(options.videoFile, c.expected.videoFile) << c.name;
+    EXPECT_EQ(options.videoWidth, c.expected.videoWidth) << c.name;
+    EXPECT_EQ(options.videoHeight, c.expected.videoHeight) << c.name;
+    EXPECT_EQ(options.scaling, c.expected.scaling) << c.name;
+    EXPECT_EQ(options.lossless, c.expected.lossless) << c.name;
+  }
+}
+
+TEST(RecordOptionsTest, ErrorNamesTheOffendingArgument) {
+  RecordOptions options;
+  std::string error;
+  ASSERT_EQ(ParseRecordOptions({"--colour", "out"}, options, error), Outcome::Error);
+  EXPECT_NE(error.find("--colour"), std::string::npos) << error;
+  ASSERT_EQ(ParseRecordOptions({"--fps", "fast", "out"}, options, error), Outcome::Error);
+  EXPECT_NE(error.find("fast"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace host
