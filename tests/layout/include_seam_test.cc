@@ -1,6 +1,7 @@
 // The folders' include graph, read from the sources: the show's side names
 // none of the C libraries the hosts wrap, a wrapper of such a library stays
-// inside its folder, and every folder includes only the layers below it.
+// inside its folder, and every folder includes only the layers below it. A
+// folder's rooms (host/window/, content/art/, ...) belong to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,6 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"RasterIncludesEngine",
                  {{"raster/a.cc", "#include \"engine3d/b.h\""}, {"engine3d/b.h", ""}}, 0, 1},
         TreeCase{"ContentIncludesHost", {{"content/a.cc", "#include \"host/b.h\""}, {"host/b.h", ""}}, 0, 1},
+        TreeCase{"RoomsUseTheirFoldersWrapper",
+                 {{"host/window/a.cc", "#include \"host/video/b.h\""}, {"host/video/b.h", "#include <libavcodec/avcodec.h>"}},
+                 0, 0},
+        TreeCase{"RoomReachesKitsSdlWrapper",
+                 {{"host/window/a.cc", "#include \"kit/audio.h\""}, {"kit/audio.h", "#include <SDL.h>"}}, 1, 0},
+        TreeCase{"RoomOfContentIncludesRoomOfHost",
+                 {{"content/art/a.cc", "#include \"host/options/b.h\""}, {"host/options/b.h", ""}}, 0, 1},
         TreeCase{"UnlistedFolder", {{"extra/a.cc", "#include \"common/b.h\""}, {"common/b.h", ""}}, 0, 1}),
     CaseName());
 
