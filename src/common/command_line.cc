@@ -6,12 +6,6 @@
 #include <cstdlib>
 
 namespace command_line {
-namespace {
-
-constexpr std::string_view Version = "1.0";
-
-}  // namespace
-
 namespace detail {
 
 std::string NeedsLine(std::string_view name, std::string_view expects, std::string_view value,
@@ -36,7 +30,7 @@ std::string CommonOptionLines() {
 }
 
 std::string VersionLine(std::string_view program) {
-  return std::string(program) + " (Tideglass) " + std::string(Version);
+  return std::string(program) + " (Tideglass) " SHOW_VERSION;
 }
 
 std::optional<int> AnswerInstead(Outcome outcome, std::string_view program, std::string (*help)(),

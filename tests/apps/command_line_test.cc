@@ -20,11 +20,11 @@ struct CommandLineCase {
 
 const CommandLineCase Cases[] = {
     {{"show", "--help"}, 0, "Page Down / Page Up"},
-    {{"show", "--version"}, 0, "show (Tideglass) "},
+    {{"show", "--version"}, 0, "show (Tideglass) " SHOW_VERSION "\n"},
     {{"show-record", "--help"}, 0, "--scene N"},
-    {{"show-record", "--version"}, 0, "show-record (Tideglass) "},
+    {{"show-record", "--version"}, 0, "show-record (Tideglass) " SHOW_VERSION "\n"},
     {{"show-data", "--help"}, 0, "syncs FILE"},
-    {{"show-data", "--version"}, 0, "show-data (Tideglass) "},
+    {{"show-data", "--version"}, 0, "show-data (Tideglass) " SHOW_VERSION "\n"},
     {{"show", "--start", "-3"}, 2, "--start needs a time"},
     {{"show", "--scene", "40"}, 2, "not \"40\""},
     {{"show", "--scaling", "soft"}, 2, "not \"soft\""},

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "kit/sdl_audio.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -322,23 +321,7 @@ TEST_F(KitTest, StoppingClearsThePendingCommand) {
 
 // ---- Real time through SDL ------------------------------------------------------
 
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (previous_)
-      setenv(name_, previous_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using test_environment::ScopedEnvironment;
 
 TEST_F(KitTest, PlaysInRealTimeUnderSdlsDummyDriver) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
@@ -370,7 +353,7 @@ TEST_F(KitTest, WritesAudibleMusicUnderSdlsDiskDriver) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "kit_test_disk_audio.raw";
   std::filesystem::remove(file);
   ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
+  ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string().c_str());
   kit::HostSettings settings;
   settings.showSetupScreen = false;
   StartKit(settings);

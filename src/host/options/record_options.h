@@ -35,6 +35,7 @@ struct RecordOptions {
   // frames: a song that loops before its last scene command would otherwise
   // make a show without end.
   int maxFrames = DefaultMaxFrames;
+  bool operator==(const RecordOptions&) const = default;
 };
 
 extern const char* const RecordUsage;

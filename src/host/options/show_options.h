@@ -24,6 +24,7 @@ struct ShowOptions {
   // What the show itself gets after the program name: every argument that is
   // not one of the host's options, in order.
   std::vector<std::string> showArguments;
+  bool operator==(const ShowOptions&) const = default;
 };
 
 extern const char* const ShowUsage;

@@ -110,23 +110,7 @@ TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
       EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
     }
     if (result != Outcome::Run || c.result != Outcome::Run) continue;
-    EXPECT_EQ(options.outputDir, c.expected.outputDir) << c.name;
-    EXPECT_EQ(options.framesPerSecond, c.expected.framesPerSecond) << c.name;
-    EXPECT_EQ(options.start, c.expected.start) << c.name;
-    EXPECT_EQ(options.scene, c.expected.scene) << c.name;
-    EXPECT_EQ(options.seconds, c.expected.seconds) << c.name;
-    EXPECT_EQ(options.escAt, c.expected.escAt) << c.name;
-    EXPECT_EQ(options.vga, c.expected.vga) << c.name;
-    EXPECT_EQ(options.dataDir, c.expected.dataDir) << c.name;
-    EXPECT_EQ(options.every, c.expected.every) << c.name;
-    EXPECT_EQ(options.noImages, c.expected.noImages) << c.name;
-    EXPECT_EQ(options.silent, c.expected.silent) << c.name;
-    EXPECT_EQ(options.mixingRate, c.expected.mixingRate) << c.name;
-    EXPECT_EQ(options.videoFile, c.expected.videoFile) << c.name;
-    EXPECT_EQ(options.videoWidth, c.expected.videoWidth) << c.name;
-    EXPECT_EQ(options.videoHeight, c.expected.videoHeight) << c.name;
-    EXPECT_EQ(options.scaling, c.expected.scaling) << c.name;
-    EXPECT_EQ(options.lossless, c.expected.lossless) << c.name;
+    EXPECT_EQ(options, c.expected) << c.name;
   }
 }
 

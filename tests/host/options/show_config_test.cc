@@ -52,10 +52,12 @@ TEST_P(ShowConfigLineTest, GoodLinesSetTheirOptionAndABadOneWarnsOnce) {
   ShowOptions options;
   std::vector<std::string> warnings;
   ReadShowConfig(path, options, warnings);
-  EXPECT_EQ(options.scaling, c.scaling);
-  EXPECT_EQ(options.fullscreen, c.fullscreen);
-  EXPECT_EQ(options.window, c.window);
-  EXPECT_EQ(options.pace, c.pace);
+  ShowOptions expected;
+  expected.scaling = c.scaling;
+  expected.fullscreen = c.fullscreen;
+  expected.window = c.window;
+  expected.pace = c.pace;
+  EXPECT_EQ(options, expected);
   if (c.warningLine == 0) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     return;

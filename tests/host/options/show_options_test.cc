@@ -22,19 +22,6 @@ ShowOptions Expected(void (*change)(ShowOptions&)) {
   return options;
 }
 
-void ExpectSame(const ShowOptions& got, const ShowOptions& want, const std::string& name) {
-  EXPECT_EQ(got.start, want.start) << name;
-  EXPECT_EQ(got.scene, want.scene) << name;
-  EXPECT_EQ(got.scaling, want.scaling) << name;
-  EXPECT_EQ(got.pace, want.pace) << name;
-  EXPECT_EQ(got.fullscreen, want.fullscreen) << name;
-  EXPECT_EQ(got.window.has_value(), want.window.has_value()) << name;
-  if (got.window && want.window) {
-    EXPECT_EQ(*got.window, *want.window) << name;
-  }
-  EXPECT_EQ(got.showArguments, want.showArguments) << name;
-}
-
 const OptionCase Cases[] = {
     {{}, Outcome::Run},
     {{"-vga"}, Outcome::Run, [](ShowOptions& o) { o.showArguments = {"-vga"}; }},
@@ -89,7 +76,9 @@ TEST(ShowOptionsTest, Table) {
     std::string error;
     const Outcome outcome = ParseShowOptions(c.arguments, options, error);
     ASSERT_EQ(outcome, c.outcome) << name << ": " << error;
-    if (outcome == Outcome::Run) ExpectSame(options, Expected(c.expected), name);
+    if (outcome == Outcome::Run) {
+      EXPECT_EQ(options, Expected(c.expected)) << name;
+    }
     if (outcome != Outcome::Error) continue;
     EXPECT_NE(error.find(c.named), std::string::npos) << name << ": " << error;
     EXPECT_NE(error.find(ShowUsage), std::string::npos) << name << ": " << error;
@@ -112,13 +101,16 @@ TEST(ShowOptionsTest, OneOptionByNameAsTheCommandLineTakesIt) {
   std::string error;
   EXPECT_TRUE(ApplyShowOption("--scaling", "nearest", options, error)) << error;
   EXPECT_TRUE(ApplyShowOption("--fullscreen", "", options, error)) << error;
-  EXPECT_EQ(options.scaling, Scaling::Nearest);
-  EXPECT_TRUE(options.fullscreen);
+  const ShowOptions applied = Expected([](ShowOptions& o) {
+    o.scaling = Scaling::Nearest;
+    o.fullscreen = true;
+  });
+  EXPECT_EQ(options, applied);
   EXPECT_FALSE(ApplyShowOption("--scaling", "smooth", options, error));
   EXPECT_NE(error.find("\"smooth\""), std::string::npos) << error;
   EXPECT_FALSE(ApplyShowOption("--help", "", options, error));
   EXPECT_FALSE(ApplyShowOption("-vga", "", options, error));
-  EXPECT_EQ(options.scaling, Scaling::Nearest);
+  EXPECT_EQ(options, applied) << "a refused option changes nothing";
 }
 
 }  // namespace
