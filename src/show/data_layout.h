@@ -94,18 +94,35 @@ struct BlockId {
 };
 constexpr size_t BlockIdCount = DataBlocks.size() + WorkBlockNames.size();
 
+// One of the two 3D scene blocks: its number in DataBlocks. The show loads
+// it into a scene and never reads its bytes, so it is no BlockId.
+struct SceneBlockId {
+  size_t number;
+};
+
+// The name a block has in data.dt1, or W0 ... W2 for a work block.
+constexpr std::string_view BlockName(BlockId id) {
+  return id.number < DataBlocks.size() ? DataBlocks[id.number].name : WorkBlockNames[id.number - DataBlocks.size()];
+}
+
+// Position in DataBlocks of a block named in the code; a name that is not a
+// block of the table of that kind does not compile.
+consteval size_t BlockNumberOfKind(std::string_view name, BlockKind kind) {
+  const size_t number = BlockNumber(name);
+  if (number == DataBlocks.size() || DataBlocks[number].kind != kind) throw "not a block of data.dt1 of that kind";
+  return number;
+}
+
 // The id of a block named in the code: a name that is not a block of the
 // table, or a scene, does not compile.
 consteval BlockId BlockNamed(std::string_view name) {
   for (size_t i = 0; i < WorkBlockNames.size(); ++i) {
     if (WorkBlockNames[i] == name) return {DataBlocks.size() + i};
   }
-  const size_t number = BlockNumber(name);
-  if (number == DataBlocks.size() || DataBlocks[number].kind != BlockKind::Fixed) throw "not a block of data.dt1";
-  return {number};
+  return {BlockNumberOfKind(name, BlockKind::Fixed)};
 }
 
-// Every block by the name it has in data.dt1.
+// Every block by the name it has in data.dt1, and the two 3D scene blocks.
 namespace block {
 inline constexpr BlockId P0 = BlockNamed("P0"), P1 = BlockNamed("P1"), P2 = BlockNamed("P2"),
                          P3 = BlockNamed("P3"), P4 = BlockNamed("P4"), P5 = BlockNamed("P5"),
@@ -129,4 +146,6 @@ inline constexpr BlockId D = BlockNamed("D"), E1 = BlockNamed("E1"), E2 = BlockN
                          V = BlockNamed("V"), K1 = BlockNamed("K1"), K2 = BlockNamed("K2"),
                          K3 = BlockNamed("K3"), Q = BlockNamed("Q");
 inline constexpr BlockId W0 = BlockNamed("W0"), W1 = BlockNamed("W1"), W2 = BlockNamed("W2");
+inline constexpr SceneBlockId FirstScene = {BlockNumberOfKind(FirstSceneName, BlockKind::Scene)},
+                              SecondScene = {BlockNumberOfKind(SecondSceneName, BlockKind::Scene)};
 }  // namespace block
