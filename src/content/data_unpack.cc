@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "content/paint/text_render.h"
@@ -17,32 +18,33 @@ namespace content {
 namespace {
 
 struct View {
-  std::string_view block;
+  BlockId block;
   int width, height;
-  std::string_view palette;  // empty: greyscale
+  std::optional<BlockId> palette;  // none: greyscale
 };
 
 // How each block is looked at: its shape and the palette of the scene that shows it.
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
-      {"B1", 256, 256, "P0"}, {"B2", 256, 256, "P0"}, {"B3", 256, 256, "P1"},
-      {"B7", 256, 256, "P6"}, {"B8", 256, 256, "P7"}, {"B9", 256, 256, "P9"},
-      {"C0", 320, 200, "P7"}, {"C1", 320, 200, "P4"}, {"C2", 320, 200, "P2"},
-      {"C3", 320, 200, "P1"}, {"C4", 320, 200, "P1"}, {"C5", 320, 200, "P1"},
-      {"C6", 320, 200, "P1"}, {"C7", 320, 200, "P1"}, {"D", 111, 264, "P1"},
-      {"G", 360, 240, "P5"},  {"H", 512, 128, "P6"},  {"V", 640, 480, "P8"},
-      {"K1", 320, 200, "P10"}, {"K2", 320, 200, "P11"}, {"Q", 360, 360, "P8"},
-      {"B6", 256, 256, "P4"}, {"E1", 256, 512, ""},  {"E2", 256, 512, ""},
-      {"F", 256, 200, ""},    {"K3", 320, 200, ""},
+      {block::B1, 256, 256, block::P0},   {block::B2, 256, 256, block::P0},   {block::B3, 256, 256, block::P1},
+      {block::B7, 256, 256, block::P6},   {block::B8, 256, 256, block::P7},   {block::B9, 256, 256, block::P9},
+      {block::C0, 320, 200, block::P7},   {block::C1, 320, 200, block::P4},   {block::C2, 320, 200, block::P2},
+      {block::C3, 320, 200, block::P1},   {block::C4, 320, 200, block::P1},   {block::C5, 320, 200, block::P1},
+      {block::C6, 320, 200, block::P1},   {block::C7, 320, 200, block::P1},   {block::D, 111, 264, block::P1},
+      {block::G, 360, 240, block::P5},    {block::H, 512, 128, block::P6},    {block::V, 640, 480, block::P8},
+      {block::K1, 320, 200, block::P10},  {block::K2, 320, 200, block::P11},  {block::Q, 360, 360, block::P8},
+      {block::B6, 256, 256, block::P4},   {block::E1, 256, 512, {}},          {block::E2, 256, 512, {}},
+      {block::F, 256, 200, {}},           {block::K3, 320, 200, {}},
   };
   return views;
 }
 
 // Shade and mix tables with the palette whose indices they hold.
-const std::map<std::string_view, std::string_view>& TablePalettes() {
-  static const std::map<std::string_view, std::string_view> tables = {
-      {"A0", "P0"}, {"A2", "P4"}, {"A3", "P6"}, {"A4", "P7"},
-      {"A5", "P9"}, {"A6", "P10"}, {"A7", "P11"}};
+const std::map<size_t, BlockId>& TablePalettes() {
+  static const std::map<size_t, BlockId> tables = {
+      {block::A0.number, block::P0}, {block::A2.number, block::P4},  {block::A3.number, block::P6},
+      {block::A4.number, block::P7}, {block::A5.number, block::P9},  {block::A6.number, block::P10},
+      {block::A7.number, block::P11}};
   return tables;
 }
 
@@ -51,17 +53,17 @@ struct Writer {
   std::filesystem::path folder;
   std::string error;
 
-  std::vector<uint8_t> Palette(std::string_view name) const {
+  std::vector<uint8_t> Palette(std::optional<BlockId> palette) const {
     std::vector<uint8_t> rgb(768);
-    if (name.empty()) {
+    if (!palette) {
       for (int i = 0; i < 256; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<uint8_t>(i);
     } else {
-      image::ExpandDacPalette(blocks.Named(name), rgb.data());
+      image::ExpandDacPalette(blocks.Get(*palette), rgb.data());
     }
     return rgb;
   }
 
-  void Png(const std::string& file, const uint8_t* pixels, int w, int h, std::string_view palette) {
+  void Png(const std::string& file, const uint8_t* pixels, int w, int h, std::optional<BlockId> palette) {
     if (!error.empty()) return;
     image::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(),
                           image::DefaultCompression, error);
@@ -81,12 +83,12 @@ std::array<double, 3> Turn(const std::array<double, 9>& m, double x, double y, d
 }
 
 // A palette as a 16 x 16 grid of swatches.
-void WriteSwatches(Writer& out, std::string_view name) {
+void WriteSwatches(Writer& out, BlockId palette) {
   std::vector<uint8_t> grid(128 * 128);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 128; ++x) grid[y * 128 + x] = static_cast<uint8_t>((y / 8) * 16 + x / 8);
   }
-  out.Png(std::string(name) + ".png", grid.data(), 128, 128, name);
+  out.Png(std::string(BlockName(palette)) + ".png", grid.data(), 128, 128, palette);
 }
 
 void WriteSceneFiles(Writer& out, const std::string& stem, const Scene& scene) {
@@ -145,14 +147,14 @@ void WriteContactSheet(Writer& out) {
   const std::vector<View>& views = Views();
   std::vector<const View*> pictures;
   for (const View& view : views) {
-    if (!view.palette.empty()) pictures.push_back(&view);
+    if (view.palette) pictures.push_back(&view);
   }
   const int rows = static_cast<int>((pictures.size() + Columns - 1) / Columns);
   const int width = CellW * Columns, height = CellH * rows;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 24);
   for (size_t n = 0; n < pictures.size(); ++n) {
     const View& view = *pictures[n];
-    const uint8_t* pixels = out.blocks.Named(view.block);
+    const uint8_t* pixels = out.blocks.Get(view.block);
     const std::vector<uint8_t> palette = out.Palette(view.palette);
     const int ox = static_cast<int>(n % Columns) * CellW + 5, oy = static_cast<int>(n / Columns) * CellH + 5;
     const double scale = std::min({1.0, 320.0 / view.width, 240.0 / view.height});
@@ -165,7 +167,8 @@ void WriteContactSheet(Writer& out) {
         for (int c = 0; c < 3; ++c) dst[c] = palette[index * 3 + c];
       }
     }
-    const Mask label = RenderText(Typeface::SansBold, 14, std::string(view.block) + " (" + std::string(view.palette) + ")");
+    const std::string caption = std::string(BlockName(view.block)) + " (" + std::string(BlockName(*view.palette)) + ")";
+    const Mask label = RenderText(Typeface::SansBold, 14, caption);
     for (int y = 0; y < label.height; ++y) {
       for (int x = 0; x < label.width && x < CellW - 10; ++x) {
         uint8_t* dst = &rgb[(static_cast<size_t>(oy + 244 + y) * width + ox + x) * 3];
@@ -195,20 +198,22 @@ std::string UnpackDataFile(const std::filesystem::path& dataFile, const std::fil
   if (made) return folder.string() + ": cannot make the folder (" + made.message() + ")";
 
   Writer out{blocks, folder, {}};
-  std::map<std::string_view, const View*> shaped;
-  for (const View& view : Views()) shaped[view.block] = &view;
-  for (const BlockLayout& layout : DataBlocks) {
+  std::map<size_t, const View*> shaped;
+  for (const View& view : Views()) shaped[view.block.number] = &view;
+  for (size_t i = 0; i < DataBlocks.size(); ++i) {
+    const BlockLayout& layout = DataBlocks[i];
     if (layout.kind == BlockKind::Scene) continue;
+    const BlockId id{i};
     const std::string name(layout.name);
-    const uint8_t* bytes = blocks.Named(layout.name);
+    const uint8_t* bytes = blocks.Get(id);
     if (layout.bytes == PaletteBytes) {
-      WriteSwatches(out, layout.name);
-    } else if (auto it = shaped.find(layout.name); it != shaped.end()) {
+      WriteSwatches(out, id);
+    } else if (auto it = shaped.find(i); it != shaped.end()) {
       out.Png(name + ".png", bytes, it->second->width, it->second->height, it->second->palette);
     } else {
-      out.Png(name + ".png", bytes, 256, layout.bytes / 256, "");
-      if (auto table = TablePalettes().find(layout.name); table != TablePalettes().end()) {
-        out.Png(name + "-" + std::string(table->second) + ".png", bytes, 256, 256, table->second);
+      out.Png(name + ".png", bytes, 256, layout.bytes / 256, {});
+      if (auto table = TablePalettes().find(i); table != TablePalettes().end()) {
+        out.Png(name + "-" + std::string(BlockName(table->second)) + ".png", bytes, 256, 256, table->second);
       }
     }
   }

@@ -31,10 +31,8 @@ struct Job {
 
 // Blocks that no scene reads: zeros, which cost a few bytes of the file.
 void MakeUnusedBlocks(DataBlockSet& blocks) {
-  for (const BlockLayout& layout : DataBlocks) {
-    if (layout.kind == BlockKind::Fixed && blocks[BlockIndex(layout.name)].empty()) {
-      blocks[BlockIndex(layout.name)].assign(layout.bytes, 0);
-    }
+  for (size_t i = 0; i < DataBlocks.size(); ++i) {
+    if (DataBlocks[i].kind == BlockKind::Fixed && blocks[i].empty()) blocks[i].assign(DataBlocks[i].bytes, 0);
   }
 }
 
@@ -52,8 +50,8 @@ std::vector<Job> Jobs() {
       {"plankton (P9)", MakePlanktonArt},
       {"kelp through glass (P10)", MakeGlassArt},
       {"bronze plaque (P11)", MakeReliefArt},
-      {"flight scene", [](DataBlockSet& b) { SetBlock(b, FirstSceneName, WriteSceneBlock(BuildFlightScene())); }},
-      {"orbit scene", [](DataBlockSet& b) { SetBlock(b, SecondSceneName, WriteSceneBlock(BuildOrbitScene())); }},
+      {"flight scene", [](DataBlockSet& b) { b[block::FirstScene.number] = WriteSceneBlock(BuildFlightScene()); }},
+      {"orbit scene", [](DataBlockSet& b) { b[block::SecondScene.number] = WriteSceneBlock(BuildOrbitScene()); }},
   };
 }
 

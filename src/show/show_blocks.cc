@@ -34,7 +34,7 @@ std::string ShowBlocks::LoadAll(DataFile& file, Scene& firstScene, Scene& second
   for (size_t i = 0; i < DataBlocks.size(); ++i) {
     const BlockLayout& layout = DataBlocks[i];
     if (layout.kind == BlockKind::Scene) {
-      Scene& scene = layout.name == FirstSceneName ? firstScene : secondScene;
+      Scene& scene = i == block::FirstScene.number ? firstScene : secondScene;
       std::string error;
       const int loaded = scene.Load(file, &error);
       if (file.PassedEnd()) return EndedInBlock(file, layout.name);

@@ -423,7 +423,7 @@ int NonZeroPixels(const test_png::DecodedPng& png, int left, int top, int right,
 // backdrop: it shows in the middle and nowhere near the corners.
 TEST(ShowRecordTest, TheTexturedSquareShowsInBothThreeDimensionalScenes) {
   content::DataBlockSet blocks = fixture::DefaultBlocks();
-  blocks[BlockNumber("C0")].assign(PictureBytes, 0);
+  blocks[block::C0.number].assign(PictureBytes, 0);
   std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
   for (int row = 1; row <= 12; ++row) cues.push_back({row, NextScene, 0});
   const fs::path data = fixture::MakeRunFolder("data");

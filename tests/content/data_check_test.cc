@@ -132,25 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](DataBlockSet& b, std::vector<uint8_t>&) {
                    SceneRecord scene = fixture::SquareScene(1000, 4096256, 1);
                    scene.objects[0].faces[0].vertex[2] = 99;
-                   b[BlockIndex(FirstSceneName)] = WriteSceneBlock(scene);
+                   b[block::FirstScene.number] = WriteSceneBlock(scene);
                  },
                  "first 3D scene"},
         Breakage{"NormalIndexOutOfRange",
                  [](DataBlockSet& b, std::vector<uint8_t>&) {
                    SceneRecord scene = fixture::SquareScene(100, 102400, 4);
                    scene.objects[0].faces[1].normal[0] = -1;
-                   b[BlockIndex(SecondSceneName)] = WriteSceneBlock(scene);
+                   b[block::SecondScene.number] = WriteSceneBlock(scene);
                  },
                  "second 3D scene"},
         Breakage{"FaceOfAKindThatDrawsNothing",
                  [](DataBlockSet& b, std::vector<uint8_t>&) {
                    SceneRecord scene = fixture::SquareScene(100, 102400, 4);
                    scene.objects[0].faces[0].type = 0x01;
-                   b[BlockIndex(SecondSceneName)] = WriteSceneBlock(scene);
+                   b[block::SecondScene.number] = WriteSceneBlock(scene);
                  },
                  "kinds 1, 2, 6 or 7"},
         Breakage{"PaletteValueAbove63",
-                 [](DataBlockSet& b, std::vector<uint8_t>&) { b[BlockIndex("P3")][100] = 64; },
+                 [](DataBlockSet& b, std::vector<uint8_t>&) { b[block::P3.number][100] = 64; },
                  "palette P3 entry 33 green is 64"},
         Breakage{"BytesAfterTheLastBlock",
                  [](DataBlockSet&, std::vector<uint8_t>& trailing) { trailing = {1, 2, 3}; },

@@ -38,7 +38,7 @@ void BadSceneIndex(const std::filesystem::path& folder) {
   content::DataBlockSet blocks = fixture::DefaultBlocks();
   content::SceneRecord scene = fixture::SquareScene(100, 102400, 1);
   scene.objects[0].faces[1].vertex[2] = 4;  // the square has vertices 0 ... 3
-  blocks[BlockNumber(FirstSceneName)] = content::WriteSceneBlock(scene);
+  blocks[block::FirstScene.number] = content::WriteSceneBlock(scene);
   fixture::WriteShowData(folder, blocks, fixture::SilentModule());
 }
 

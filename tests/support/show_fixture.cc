@@ -68,9 +68,9 @@ content::DataBlockSet DefaultBlocks() {
     if (layout.kind == BlockKind::Scene) continue;
     blocks[i] = layout.bytes == PaletteBytes ? GreyRamp() : PatternBlock(layout.bytes);
   }
-  blocks[BlockNumber("D")].assign(SpriteStripBytes, 9);
-  blocks[BlockNumber(FirstSceneName)] = content::WriteSceneBlock(SquareScene(300, 4096256, 1));
-  blocks[BlockNumber(SecondSceneName)] = content::WriteSceneBlock(SquareScene(10, 102400, 4));
+  blocks[block::D.number].assign(SpriteStripBytes, 9);
+  blocks[block::FirstScene.number] = content::WriteSceneBlock(SquareScene(300, 4096256, 1));
+  blocks[block::SecondScene.number] = content::WriteSceneBlock(SquareScene(10, 102400, 4));
   return blocks;
 }
 

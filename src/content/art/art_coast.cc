@@ -93,9 +93,9 @@ LinearRgb Coast(float x, float y) {
 
 void MakeCoastArt(DataBlockSet& blocks) {
   const Palette palette = NightCoastPalette();
-  SetBlock(blocks, "P2", palette.ToDac());
+  SetBlock(blocks, block::P2, palette.ToDac());
   const ColourImage picture = RenderImage(320, 200, 3, Coast);
-  SetBlock(blocks, "C2", DitherImage(picture, PaletteMatcher(palette)));
+  SetBlock(blocks, block::C2, DitherImage(picture, PaletteMatcher(palette)));
 }
 
 }  // namespace content

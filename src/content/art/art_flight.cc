@@ -93,19 +93,19 @@ uint8_t Spotlight(int x, int y) {
 void MakeFlightArt(DataBlockSet& blocks) {
   MosaicRamps ramps{};
   const Palette palette = MosaicPalette(ramps);
-  SetBlock(blocks, "P0", palette.ToDac());
+  SetBlock(blocks, block::P0, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 90;
   curve.shadowGamma = 0.8f;
   curve.shadowTint = {0.55f, 0.7f, 1.0f};
   curve.highlight = FromSrgb8(255, 246, 225);
   curve.highlightAmount = 0.75f;
-  SetBlock(blocks, "A0", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "B0", MakeMap(256, 256, Environment));
-  SetBlock(blocks, "B1", MakeMap(256, 256, [&](int x, int y) { return Mosaic(ramps, x, y); }));
-  SetBlock(blocks, "B2", MakeMap(256, 256, [&](int x, int y) { return Lattice(ramps, x, y); }));
-  SetBlock(blocks, "B10", MakeMap(256, 256, Spotlight));
-  SetBlock(blocks, "B12", MakeMap(256, 256, MosaicRelief));
+  SetBlock(blocks, block::A0, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::B0, MakeMap(256, 256, Environment));
+  SetBlock(blocks, block::B1, MakeMap(256, 256, [&](int x, int y) { return Mosaic(ramps, x, y); }));
+  SetBlock(blocks, block::B2, MakeMap(256, 256, [&](int x, int y) { return Lattice(ramps, x, y); }));
+  SetBlock(blocks, block::B10, MakeMap(256, 256, Spotlight));
+  SetBlock(blocks, block::B12, MakeMap(256, 256, MosaicRelief));
 }
 
 }  // namespace content

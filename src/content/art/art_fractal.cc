@@ -54,8 +54,8 @@ LinearRgb Seahorse(float px, float py) {
 
 void MakeFractalArt(DataBlockSet& blocks) {
   const Palette palette = SeahorsePalette();
-  SetBlock(blocks, "P5", palette.ToDac());
-  SetBlock(blocks, "G", DitherImage(RenderImage(360, 240, 2, Seahorse), PaletteMatcher(palette)));
+  SetBlock(blocks, block::P5, palette.ToDac());
+  SetBlock(blocks, block::G, DitherImage(RenderImage(360, 240, 2, Seahorse), PaletteMatcher(palette)));
 }
 
 }  // namespace content

@@ -57,14 +57,14 @@ LinearRgb Kelp(float x, float y) {
 
 void MakeGlassArt(DataBlockSet& blocks) {
   const Palette palette = KelpPalette();
-  SetBlock(blocks, "P10", palette.ToDac());
+  SetBlock(blocks, block::P10, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 150;
   curve.shadowTint = {0.5f, 0.7f, 1.0f};
   curve.highlight = FromSrgb8(240, 255, 250);
   curve.highlightAmount = 0.85f;
-  SetBlock(blocks, "A6", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "K1", DitherImage(RenderImage(320, 200, 2, Kelp), PaletteMatcher(palette)));
+  SetBlock(blocks, block::A6, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::K1, DitherImage(RenderImage(320, 200, 2, Kelp), PaletteMatcher(palette)));
 }
 
 }  // namespace content

@@ -162,9 +162,9 @@ ColourImage RenderView(int width, int height) {
 void MakeHighlightArt(DataBlockSet& blocks) {
   const Palette palette = SeaFloorPalette();
   const PaletteMatcher matcher(palette);
-  SetBlock(blocks, "P8", palette.ToDac());
-  SetBlock(blocks, "V", DitherImage(RenderView(640, 480), matcher));
-  SetBlock(blocks, "Q", DitherImage(RenderView(360, 360), matcher));
+  SetBlock(blocks, block::P8, palette.ToDac());
+  SetBlock(blocks, block::V, DitherImage(RenderView(640, 480), matcher));
+  SetBlock(blocks, block::Q, DitherImage(RenderView(360, 360), matcher));
 }
 
 }  // namespace content

@@ -7,15 +7,15 @@
 
 namespace content {
 
-void SetBlock(DataBlockSet& blocks, std::string_view name, std::vector<uint8_t> bytes) {
-  const size_t index = BlockIndex(name);
-  if (index >= blocks.size()) throw std::logic_error("no block named " + std::string(name));
-  const int32_t size = DataBlocks[index].bytes;
-  if (size != 0 && static_cast<int32_t>(bytes.size()) != size) {
-    throw std::logic_error("block " + std::string(name) + " made with " +
-                           std::to_string(bytes.size()) + " bytes, not " + std::to_string(size));
+void SetBlock(DataBlockSet& blocks, BlockId id, std::vector<uint8_t> bytes) {
+  const std::string name(BlockName(id));
+  if (id.number >= blocks.size()) throw std::logic_error("block " + name + " is a work block, not one of data.dt1");
+  const int32_t size = DataBlocks[id.number].bytes;
+  if (static_cast<int32_t>(bytes.size()) != size) {
+    throw std::logic_error("block " + name + " made with " + std::to_string(bytes.size()) + " bytes, not " +
+                           std::to_string(size));
   }
-  blocks[index] = std::move(bytes);
+  blocks[id.number] = std::move(bytes);
 }
 
 std::vector<uint8_t> MakeMap(int width, int height, const std::function<uint8_t(int, int)>& value) {

@@ -4,16 +4,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "content/writers/data_file_writer.h"
 
 namespace content {
 
-// Stores `bytes` as the block `name`; throws std::logic_error when the name
-// is unknown or the size is not the block's.
-void SetBlock(DataBlockSet& blocks, std::string_view name, std::vector<uint8_t> bytes);
+// Stores `bytes` as the block `id`; throws std::logic_error for a work block,
+// which data.dt1 does not hold, or when the size is not the block's.
+void SetBlock(DataBlockSet& blocks, BlockId id, std::vector<uint8_t> bytes);
 
 // A width x height map whose byte at (x, y) is value(x, y).
 std::vector<uint8_t> MakeMap(int width, int height, const std::function<uint8_t(int, int)>& value);

@@ -72,15 +72,15 @@ LinearRgb Deep(float x, float y) {
 void MakePearlArt(DataBlockSet& blocks) {
   PearlRamps ramps{};
   const Palette palette = PearlPalette(ramps);
-  SetBlock(blocks, "P7", palette.ToDac());
+  SetBlock(blocks, block::P7, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 140;
   curve.shadowTint = {0.45f, 0.6f, 1.0f};
   curve.highlight = FromSrgb8(255, 250, 240);
   curve.highlightAmount = 0.85f;
-  SetBlock(blocks, "A4", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "B8", MakeMap(256, 256, [&](int x, int y) { return Surface(ramps, x, y); }));
-  SetBlock(blocks, "C0", DitherImage(RenderImage(320, 200, 2, Deep), PaletteMatcher(palette)));
+  SetBlock(blocks, block::A4, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::B8, MakeMap(256, 256, [&](int x, int y) { return Surface(ramps, x, y); }));
+  SetBlock(blocks, block::C0, DitherImage(RenderImage(320, 200, 2, Deep), PaletteMatcher(palette)));
 }
 
 }  // namespace content

@@ -44,14 +44,14 @@ uint8_t Plankton(int x, int y) {
 
 void MakePlanktonArt(DataBlockSet& blocks) {
   const Palette palette = PlanktonPalette();
-  SetBlock(blocks, "P9", palette.ToDac());
+  SetBlock(blocks, block::P9, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 140;
   curve.shadowTint = {0.5f, 0.8f, 1.0f};
   curve.highlight = FromSrgb8(240, 255, 250);
   curve.highlightAmount = 0.8f;
-  SetBlock(blocks, "A5", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "B9", MakeMap(256, 256, Plankton));
+  SetBlock(blocks, block::A5, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::B9, MakeMap(256, 256, Plankton));
 }
 
 }  // namespace content

@@ -99,18 +99,18 @@ LinearRgb ReefBackdrop(float x, float y) {
 void MakeReefArt(DataBlockSet& blocks) {
   ReefRamps ramps{};
   const Palette palette = ReefPalette(ramps);
-  SetBlock(blocks, "P4", palette.ToDac());
+  SetBlock(blocks, block::P4, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 150;
   curve.shadowTint = {0.6f, 0.5f, 1.0f};
   curve.highlight = FromSrgb8(255, 245, 230);
   curve.highlightAmount = 0.8f;
-  SetBlock(blocks, "A2", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "B6", MakeMap(256, 256, [&](int x, int y) { return RowColour(ramps, x, y); }));
-  SetBlock(blocks, "E1", MakeMap(256, 512, BandTexture));
-  SetBlock(blocks, "E2", MakeMap(256, 512, BandRelief));
-  SetBlock(blocks, "F", MakeMap(256, 200, [](int x, int y) { return RowShade(x, y); }));
-  SetBlock(blocks, "C1", DitherImage(RenderImage(320, 200, 2, ReefBackdrop), PaletteMatcher(palette)));
+  SetBlock(blocks, block::A2, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::B6, MakeMap(256, 256, [&](int x, int y) { return RowColour(ramps, x, y); }));
+  SetBlock(blocks, block::E1, MakeMap(256, 512, BandTexture));
+  SetBlock(blocks, block::E2, MakeMap(256, 512, BandRelief));
+  SetBlock(blocks, block::F, MakeMap(256, 200, [](int x, int y) { return RowShade(x, y); }));
+  SetBlock(blocks, block::C1, DitherImage(RenderImage(320, 200, 2, ReefBackdrop), PaletteMatcher(palette)));
 }
 
 }  // namespace content

@@ -83,13 +83,13 @@ LinearRgb Colour(const Plaque& p, int x, int y) {
 
 void MakeReliefArt(DataBlockSet& blocks) {
   const Palette palette = BronzePalette();
-  SetBlock(blocks, "P11", palette.ToDac());
+  SetBlock(blocks, block::P11, palette.ToDac());
   ShadeCurve curve;
   curve.identityLevel = 150;
   curve.shadowTint = {0.6f, 0.6f, 0.8f};
   curve.highlight = FromSrgb8(255, 248, 230);
   curve.highlightAmount = 0.8f;
-  SetBlock(blocks, "A7", BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::A7, BuildShadeTable(palette, curve));
   const Plaque plaque = MakePlaque();
   // Heights softened so that the slopes bend the light over a few pixels.
   Mask heights(320, 200);
@@ -97,12 +97,13 @@ void MakeReliefArt(DataBlockSet& blocks) {
     for (int x = 0; x < 320; ++x) heights.Cell(x, y) = Height(plaque, x, y);
   }
   const Mask soft = Blur(heights, 1);
-  SetBlock(blocks, "K3", MakeMap(320, 200, [&](int x, int y) { return DitheredByte(soft.At(x, y) * 0.9f, x, y); }));
+  SetBlock(blocks, block::K3,
+           MakeMap(320, 200, [&](int x, int y) { return DitheredByte(soft.At(x, y) * 0.9f, x, y); }));
   ColourImage colours(320, 200);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) colours.At(x, y) = Colour(plaque, x, y);
   }
-  SetBlock(blocks, "K2", DitherImage(colours, PaletteMatcher(palette)));
+  SetBlock(blocks, block::K2, DitherImage(colours, PaletteMatcher(palette)));
 }
 
 }  // namespace content

@@ -158,23 +158,23 @@ std::vector<uint8_t> EndCardFrame(const PaletteMatcher& matcher) {
 void MakeWaterArt(DataBlockSet& blocks) {
   const Palette palette = SeaGlassPalette();
   const PaletteMatcher matcher(palette);
-  SetBlock(blocks, "P1", palette.ToDac());
+  SetBlock(blocks, block::P1, palette.ToDac());
   ColourImage caustics(256, 256);
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x) caustics.At(x, y) = Caustics(x, y);
   }
-  SetBlock(blocks, "B3", DitherImage(caustics, matcher, DitherWrap::Horizontal));
-  SetBlock(blocks, "C3", TitlePicture(matcher));
-  SetBlock(blocks, "C5", PanelPicture(matcher, "FIRST TIDE", "a floor of light and a ribbon of coral"));
-  SetBlock(blocks, "C4", PanelPicture(matcher, "SECOND TIDE", "seahorse valley and the evening swell"));
-  SetBlock(blocks, "C6", PanelPicture(matcher, "THIRD TIDE", "a pearl in three rings, a coast of glass"));
-  SetBlock(blocks, "C7", PanelPicture(matcher, "LAST TIDE", "plankton, a glass wave, a relief by two lamps"));
+  SetBlock(blocks, block::B3, DitherImage(caustics, matcher, DitherWrap::Horizontal));
+  SetBlock(blocks, block::C3, TitlePicture(matcher));
+  SetBlock(blocks, block::C5, PanelPicture(matcher, "FIRST TIDE", "a floor of light and a ribbon of coral"));
+  SetBlock(blocks, block::C4, PanelPicture(matcher, "SECOND TIDE", "seahorse valley and the evening swell"));
+  SetBlock(blocks, block::C6, PanelPicture(matcher, "THIRD TIDE", "a pearl in three rings, a coast of glass"));
+  SetBlock(blocks, block::C7, PanelPicture(matcher, "LAST TIDE", "plankton, a glass wave, a relief by two lamps"));
   std::vector<uint8_t> strip(SpriteStripBytes, 0);
   const std::vector<uint8_t> endCard = EndCardFrame(matcher);
   const std::vector<uint8_t> emblem = EmblemFrame(matcher);
   std::copy(endCard.begin(), endCard.end(), strip.begin());
   std::copy(emblem.begin(), emblem.end(), strip.begin() + SpriteW * SpriteH);
-  SetBlock(blocks, "D", std::move(strip));
+  SetBlock(blocks, block::D, std::move(strip));
 }
 
 }  // namespace content

@@ -65,7 +65,7 @@ LinearRgb DuskSky(float x, float y) {
 void MakeWavesArt(DataBlockSet& blocks) {
   SeaRamps ramps{};
   const Palette palette = DuskPalette(ramps);
-  SetBlock(blocks, "P6", palette.ToDac());
+  SetBlock(blocks, block::P6, palette.ToDac());
   // Level 150 is the colour itself: the waves' levels (32 to 224) shade
   // around it, and the fog level (about 50 far to 270 near) darkens the far
   // sea into the night and leaves the near sea as it is, with only a faint
@@ -76,9 +76,9 @@ void MakeWavesArt(DataBlockSet& blocks) {
   curve.shadowTint = {0.5f, 0.45f, 1.0f};
   curve.highlight = FromSrgb8(255, 220, 190);
   curve.highlightAmount = 0.18f;
-  SetBlock(blocks, "A3", BuildShadeTable(palette, curve));
-  SetBlock(blocks, "B7", MakeMap(256, 256, [&](int x, int y) { return SeaColour(ramps, x, y); }));
-  SetBlock(blocks, "H", DitherImage(RenderImage(512, 128, 2, DuskSky), PaletteMatcher(palette),
+  SetBlock(blocks, block::A3, BuildShadeTable(palette, curve));
+  SetBlock(blocks, block::B7, MakeMap(256, 256, [&](int x, int y) { return SeaColour(ramps, x, y); }));
+  SetBlock(blocks, block::H, DitherImage(RenderImage(512, 128, 2, DuskSky), PaletteMatcher(palette),
                                     DitherWrap::Horizontal));
 }
 

@@ -7,8 +7,6 @@
 
 namespace content {
 
-size_t BlockIndex(std::string_view name) { return BlockNumber(name); }
-
 std::vector<uint8_t> WriteDataFile(const DataBlockSet& blocks) {
   RunLengthWriter writer;
   for (size_t i = 0; i < DataBlocks.size(); ++i) {

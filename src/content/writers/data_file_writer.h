@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "show/data_layout.h"
@@ -14,10 +13,6 @@ namespace content {
 
 // The decoded blocks of data.dt1, one per entry of DataBlocks, in stream order.
 using DataBlockSet = std::array<std::vector<uint8_t>, DataBlocks.size()>;
-
-// Position of a block in DataBlocks by its name ("P0", "B12", "first 3D scene", ...);
-// DataBlocks.size() for an unknown name.
-size_t BlockIndex(std::string_view name);
 
 // The file's bytes. Every fixed block must have its size (an empty scene
 // block is written as it stands, for malformed fixtures).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,8 @@ TEST(SeamMeasure, FindsTheSeamOfAGradientAndNoneInASineWave) {
 }
 
 struct TiledMap {
-  const char* block;
-  const char* palette;  // empty: a grey map
+  BlockId block;
+  std::optional<BlockId> palette;  // none: a grey map
   void (*make)(DataBlockSet&);
   int width, height;
   bool acrossWraps, downWraps;
@@ -97,9 +98,9 @@ TEST_P(TilingMaps, HaveNoSeamWhereTheEffectWrapsThem) {
   const TiledMap& p = GetParam();
   DataBlockSet blocks;
   p.make(blocks);
-  const std::vector<uint8_t>& map = blocks[BlockIndex(p.block)];
+  const std::vector<uint8_t>& map = blocks[p.block.number];
   ASSERT_EQ(map.size(), static_cast<size_t>(p.width) * p.height);
-  const Values v = *p.palette ? Lightness(map, blocks[BlockIndex(p.palette)]) : Grey(map);
+  const Values v = p.palette ? Lightness(map, blocks[p.palette->number]) : Grey(map);
   if (p.acrossWraps) {
     const SeamMeasure m = Across(v, p.width, p.height);
     EXPECT_TRUE(Seamless(m)) << "edge " << m.edge << " interior " << m.interior;
@@ -112,24 +113,24 @@ TEST_P(TilingMaps, HaveNoSeamWhereTheEffectWrapsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Show, TilingMaps,
-    ::testing::Values(TiledMap{"B0", "", MakeFlightArt, 256, 256, true, true},
-                      TiledMap{"B1", "P0", MakeFlightArt, 256, 256, true, true},
-                      TiledMap{"B2", "P0", MakeFlightArt, 256, 256, true, true},
-                      TiledMap{"B10", "", MakeFlightArt, 256, 256, true, true},
-                      TiledMap{"B12", "", MakeFlightArt, 256, 256, true, true},
-                      TiledMap{"B3", "P1", MakeWaterArt, 256, 256, true, true},
-                      TiledMap{"B7", "P6", MakeWavesArt, 256, 256, true, true},
-                      TiledMap{"H", "P6", MakeWavesArt, 512, 128, true, false},
-                      TiledMap{"B8", "P7", MakePearlArt, 256, 256, true, false},
-                      TiledMap{"B9", "P9", MakePlanktonArt, 256, 256, true, true},
-                      TiledMap{"E1", "", MakeReefArt, 256, 512, false, true},
-                      TiledMap{"E2", "", MakeReefArt, 256, 512, false, true}),
-    [](const auto& info) { return std::string(info.param.block); });
+    ::testing::Values(TiledMap{block::B0, {}, MakeFlightArt, 256, 256, true, true},
+                      TiledMap{block::B1, block::P0, MakeFlightArt, 256, 256, true, true},
+                      TiledMap{block::B2, block::P0, MakeFlightArt, 256, 256, true, true},
+                      TiledMap{block::B10, {}, MakeFlightArt, 256, 256, true, true},
+                      TiledMap{block::B12, {}, MakeFlightArt, 256, 256, true, true},
+                      TiledMap{block::B3, block::P1, MakeWaterArt, 256, 256, true, true},
+                      TiledMap{block::B7, block::P6, MakeWavesArt, 256, 256, true, true},
+                      TiledMap{block::H, block::P6, MakeWavesArt, 512, 128, true, false},
+                      TiledMap{block::B8, block::P7, MakePearlArt, 256, 256, true, false},
+                      TiledMap{block::B9, block::P9, MakePlanktonArt, 256, 256, true, true},
+                      TiledMap{block::E1, {}, MakeReefArt, 256, 512, false, true},
+                      TiledMap{block::E2, {}, MakeReefArt, 256, 512, false, true}),
+    [](const auto& info) { return std::string(BlockName(info.param.block)); });
 
 TEST(PlanktonTexture, HeightInBitsTwoToFiveRisesWithTheBrightnessOfItsColour) {
   DataBlockSet blocks;
   MakePlanktonArt(blocks);
-  const std::vector<uint8_t>& dac = blocks[BlockIndex("P9")];
+  const std::vector<uint8_t>& dac = blocks[block::P9.number];
   // Within each hue's 64 entries the colours brighten with the index.
   for (int hue = 0; hue < 4; ++hue) {
     for (int step = 2; step < 64; ++step) {
@@ -138,7 +139,7 @@ TEST(PlanktonTexture, HeightInBitsTwoToFiveRisesWithTheBrightnessOfItsColour) {
     }
   }
   std::vector<int> heights(16, 0);
-  for (uint8_t b : blocks[BlockIndex("B9")]) ++heights[(b & 63) >> 2];
+  for (uint8_t b : blocks[block::B9.number]) ++heights[(b & 63) >> 2];
   int used = 0;
   for (int count : heights) used += count > 0;
   EXPECT_GE(used, 12) << "the relief uses few heights";
@@ -154,29 +155,30 @@ TEST(Overlays, KeepZeroForTransparencyAroundOpaqueArtwork) {
   DataBlockSet blocks;
   MakeWaterArt(blocks);
   struct Part {
-    const char* block;
+    BlockId block;
     size_t from, to;
     int leastTransparentPart;  // of the size
   };
   // C3 is laid whole, C4-C7 by their lower half, D by frames 0 (the end
   // card) and 1 (the emblem, a badge with rounded corners).
-  const Part parts[] = {{"C3", 0, 64000, 5},     {"C4", 32000, 64000, 5}, {"C5", 32000, 64000, 5},
-                        {"C6", 32000, 64000, 5}, {"C7", 32000, 64000, 5}, {"D", 0, 4995, 5},
-                        {"D", 4995, 9990, 100}};
+  const Part parts[] = {{block::C3, 0, 64000, 5},     {block::C4, 32000, 64000, 5},
+                        {block::C5, 32000, 64000, 5}, {block::C6, 32000, 64000, 5},
+                        {block::C7, 32000, 64000, 5}, {block::D, 0, 4995, 5},
+                        {block::D, 4995, 9990, 100}};
   for (const Part& part : parts) {
-    const std::vector<uint8_t>& bytes = blocks[BlockIndex(part.block)];
+    const std::vector<uint8_t>& bytes = blocks[part.block.number];
     const int zeros = Transparent(bytes, part.from, part.to);
     const int size = static_cast<int>(part.to - part.from);
     EXPECT_GT(zeros, size / part.leastTransparentPart)
-        << part.block << " at " << part.from << " hides what lies beneath";
-    EXPECT_GT(size - zeros, size / 20) << part.block << " at " << part.from << " shows nothing";
+        << BlockName(part.block) << " at " << part.from << " hides what lies beneath";
+    EXPECT_GT(size - zeros, size / 20) << BlockName(part.block) << " at " << part.from << " shows nothing";
   }
 }
 
 TEST(BandTexture, HasHolesAndScales) {
   DataBlockSet blocks;
   MakeReefArt(blocks);
-  const std::vector<uint8_t>& texture = blocks[BlockIndex("E1")];
+  const std::vector<uint8_t>& texture = blocks[block::E1.number];
   const int holes = Transparent(texture, 0, texture.size());
   EXPECT_GT(holes, 131072 / 20);
   EXPECT_LT(holes, 131072 / 2);

@@ -62,8 +62,8 @@ TEST(ShadeTable, EachRampColourIsItselfAtTheIdentityLevelAndBlackestAtZero) {
 // used entries, and never lighter at a lower level than at a higher one
 // (within one step of rounding) from the identity level downwards.
 struct ShowTable {
-  const char* table;
-  const char* palette;
+  BlockId table;
+  BlockId palette;
   void (*make)(DataBlockSet&);
   int identityLevel;
 };
@@ -74,8 +74,8 @@ TEST_P(ShowShadeTables, StayInTheirPaletteAndDarkenTowardsLevelZero) {
   const ShowTable& p = GetParam();
   DataBlockSet blocks;
   p.make(blocks);
-  const std::vector<uint8_t>& table = blocks[BlockIndex(p.table)];
-  const std::vector<uint8_t>& dac = blocks[BlockIndex(p.palette)];
+  const std::vector<uint8_t>& table = blocks[p.table.number];
+  const std::vector<uint8_t>& dac = blocks[p.palette.number];
   ASSERT_EQ(table.size(), 65536u);
   ASSERT_EQ(dac.size(), 768u);
   int used = 255;
@@ -89,23 +89,23 @@ TEST_P(ShowShadeTables, StayInTheirPaletteAndDarkenTowardsLevelZero) {
       ASSERT_GE(entry, 1);
       ASSERT_LE(entry, used);
       const float l = Lightness(dac.data(), entry);
-      ASSERT_LE(l, previous + 0.02f) << p.table << " colour " << colour << " level " << level;
+      ASSERT_LE(l, previous + 0.02f) << BlockName(p.table) << " colour " << colour << " level " << level;
       previous = std::min(previous, l);
     }
     // Level 0 is as dark as the palette goes, or at least half as light.
     EXPECT_LE(Lightness(dac.data(), table[colour * 256]),
               std::max(darkest, Lightness(dac.data(), colour) * 0.5f) + 0.02f)
-        << p.table << " colour " << colour;
+        << BlockName(p.table) << " colour " << colour;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Show, ShowShadeTables,
-                         ::testing::Values(ShowTable{"A0", "P0", MakeFlightArt, 150},
-                                           ShowTable{"A2", "P4", MakeReefArt, 150},
-                                           ShowTable{"A3", "P6", MakeWavesArt, 150},
-                                           ShowTable{"A4", "P7", MakePearlArt, 140},
-                                           ShowTable{"A5", "P9", MakePlanktonArt, 140}),
-                         [](const auto& info) { return std::string(info.param.table); });
+                         ::testing::Values(ShowTable{block::A0, block::P0, MakeFlightArt, 150},
+                                           ShowTable{block::A2, block::P4, MakeReefArt, 150},
+                                           ShowTable{block::A3, block::P6, MakeWavesArt, 150},
+                                           ShowTable{block::A4, block::P7, MakePearlArt, 140},
+                                           ShowTable{block::A5, block::P9, MakePlanktonArt, 140}),
+                         [](const auto& info) { return std::string(BlockName(info.param.table)); });
 
 }  // namespace
 }  // namespace content
