@@ -30,7 +30,6 @@
 #include "kit/sdl_audio.h"
 #include "kit/setup_screen.h"
 #include "kit/stream_mixer.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
 
 struct KitModule {

@@ -1,22 +1,21 @@
 // The virtual PC as hosts and tests see it: power-on reset, interrupts from
 // the outside world (clock, keys), the clock, the scan-out a monitor would
 // show, counters of what was used, the VBE settings of the video card, the
-// port-write trace and read access to the device state.
+// port-write trace and read access to the device state. The clocks to
+// install have headers of their own (real_time_clock.h, virtual_clock.h),
+// for the hosts and tests that run one.
 //
 // The show itself only uses pc.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/pc.h"
-#include "platform/real_time_clock.h"
 #include "platform/video_memory.h"  // PlaneBytes, VbeFrameBytes
-#include "platform/virtual_clock.h"
 
 namespace platform {
 
@@ -29,16 +28,12 @@ void ResetMachine();
 constexpr double PowerOnTimerRate = 18.2065;
 
 // ---- Interrupts ------------------------------------------------------------
-// Runs the handler on `vector` with interrupts disabled (the machine lock
-// held), as the interrupt controller would deliver it.
+// Runs the handler on `vector` with interrupts disabled (InterruptLock of
+// pc.h held), as the interrupt controller would deliver it.
 void RaiseInterrupt(uint8_t vector);
 // A key event from the host: latches `scanCode` on port 60h and raises
 // vector 9, both under the lock.
 void PressKey(uint8_t scanCode);
-// The "interrupts disabled" lock (recursive). Handlers run under it; every
-// port and memory access and the scan-out take it. A host may hold it to
-// read several pieces of state at once.
-std::recursive_mutex& InterruptLock();
 
 // ---- Clock -----------------------------------------------------------------
 // Installs the clock the time points and the retrace bit go to (not owned;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace platform {
 
@@ -43,6 +44,11 @@ void SetVector(uint8_t vector, InterruptHandler handler);
 // Runs a handler found on a vector (chaining). Called from inside a handler,
 // with interrupts already disabled.
 void CallHandler(InterruptHandler handler);
+// The "interrupts disabled" lock (recursive): holding it is the show's CLI,
+// letting go its STI. Handlers run under it; every port and memory access
+// and the scan-out take it. A host may hold it to read several pieces of
+// state at once.
+std::recursive_mutex& InterruptLock();
 
 constexpr uint8_t TimerVector = 8;
 constexpr uint8_t KeyboardVector = 9;

@@ -6,7 +6,7 @@
 
 #include "common/wrap32.h"
 #include "kit/kit.h"
-#include "platform/machine.h"
+#include "platform/pc.h"
 
 std::atomic<int32_t> TickCount{0};
 std::atomic<int32_t> SceneIndex{0};

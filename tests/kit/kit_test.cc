@@ -20,6 +20,8 @@
 #include "kit/sdl_audio.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/real_time_clock.h"
+#include "platform/virtual_clock.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"
 

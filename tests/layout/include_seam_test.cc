@@ -1,7 +1,8 @@
 // The folders' include graph, read from the sources: the show's side names
 // none of the C libraries the hosts wrap, a wrapper of such a library stays
-// inside its folder, and every folder includes only the layers below it. A
-// folder's rooms (host/window/, content/art/, ...) belong to it.
+// inside its folder, every folder includes only the layers below it, and the
+// show's code outside the platform includes of it only pc.h. A folder's rooms
+// (host/window/, content/art/, ...) belong to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,22 @@ std::vector<std::string> LayerBreaches(const SourceTree& tree) {
   return breaches;
 }
 
+// One line per include of a platform header other than pc.h from the show's
+// code outside the platform: the show drives the machine only through pc.h.
+std::vector<std::string> PlatformHeaderBreaches(const SourceTree& tree) {
+  std::vector<std::string> breaches;
+  for (const auto& [path, text] : tree) {
+    const std::string folder = FolderOf(path);
+    if (!ShowSide.contains(folder) || folder == "platform") continue;
+    for (const std::string& included : QuotedIncludes(text)) {
+      if (FolderOf(included) == "platform" && included != "platform/pc.h") {
+        breaches.push_back(path + " includes " + included);
+      }
+    }
+  }
+  return breaches;
+}
+
 void AddFolder(SourceTree& tree, const std::filesystem::path& root, const std::filesystem::path& base) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
@@ -246,6 +263,32 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"UnlistedFolder", {{"extra/a.cc", "#include \"common/b.h\""}, {"common/b.h", ""}}, 0, 1}),
     CaseName());
 
+struct PlatformCase {
+  const char* name;
+  SourceTree tree;
+  size_t breaches;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlatformCase& c) { return out << c.name; }
+
+class PlatformHeaderCheckTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformHeaderCheckTest, FindsEveryPlatformHeaderBesidesPcInTheShowsCode) {
+  EXPECT_EQ(PlatformHeaderBreaches(GetParam().tree).size(), GetParam().breaches)
+      << Listed(PlatformHeaderBreaches(GetParam().tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, PlatformHeaderCheckTest,
+    testing::Values(PlatformCase{"ShowIncludesPc", {{"show/a.cc", "#include \"platform/pc.h\""}}, 0},
+                    PlatformCase{"DisplayIncludesMachine", {{"display/a.h", "#include \"platform/machine.h\""}}, 1},
+                    PlatformCase{"EffectsIncludesAClock",
+                                 {{"effects/a.cc", "#include \"platform/pc.h\"\n#include \"platform/clock.h\""}},
+                                 1},
+                    PlatformCase{"PlatformIncludesItsOwn", {{"platform/a.cc", "#include \"platform/machine.h\""}}, 0},
+                    PlatformCase{"HostIncludesMachine", {{"host/a.cc", "#include \"platform/machine.h\""}}, 0}),
+    CaseName());
+
 TEST(ProjectIncludesTest, TheShowsSideReachesNoWrappedLibrary) {
   const SourceTree tree = ProjectSources();
   ASSERT_TRUE(tree.contains("show/entry.cc")) << SHOW_SOURCE_DIR << " holds no show";
@@ -256,6 +299,12 @@ TEST(ProjectIncludesTest, EveryFolderIncludesOnlyTheLayersBelowIt) {
   const SourceTree tree = ProjectSources();
   ASSERT_TRUE(tree.contains("show/entry.cc")) << SHOW_SOURCE_DIR << " holds no show";
   EXPECT_EQ(Listed(LayerBreaches(tree)), "");
+}
+
+TEST(ProjectIncludesTest, TheShowsCodeUsesOnlyPcOfThePlatform) {
+  const SourceTree tree = ProjectSources();
+  ASSERT_TRUE(tree.contains("show/entry.cc")) << SHOW_SOURCE_DIR << " holds no show";
+  EXPECT_EQ(Listed(PlatformHeaderBreaches(tree)), "");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/machine.h"
+#include "platform/real_time_clock.h"
 #include "support/wait_until.h"
 
 namespace {

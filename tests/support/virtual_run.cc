@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
+#include "platform/virtual_clock.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
 #include "show/sync_timer.h"

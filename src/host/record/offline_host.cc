@@ -25,6 +25,7 @@
 #include "kit/kit_host.h"
 #include "kit/sync_cues.h"
 #include "platform/machine.h"
+#include "platform/virtual_clock.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
 #include "show/sync_commands.h"

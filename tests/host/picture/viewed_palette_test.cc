@@ -23,6 +23,7 @@
 #include "platform/dac.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/virtual_clock.h"
 #include "support/case_names.h"
 
 namespace host {
