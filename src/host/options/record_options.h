@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "host/picture/picture_scaler.h"
+#include "host/picture/scaling.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 
 #include "common/command_line.h"
 #include "host/picture/picture_geometry.h"
-#include "host/picture/picture_scaler.h"
+#include "host/picture/scaling.h"
 
 namespace host {
 

@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "host/picture/picture_geometry.h"
+#include "host/picture/scaling.h"
 
 namespace host {
-
-enum class Scaling { Sharp, Nearest };
 
 // The DAC's 768 bytes as opaque ARGB8888 colours, each component expanded
 // to 8 bits as image::ExpandDacPalette does.
