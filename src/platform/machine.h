@@ -47,12 +47,18 @@ constexpr int32_t ScanOutMaxWidth = 640;
 constexpr int32_t ScanOutMaxHeight = 480;
 constexpr int32_t ScanOutBufferBytes = ScanOutMaxWidth * ScanOutMaxHeight;
 
+// The kind of picture the monitor shows: mode 13h, the planar modes by their
+// size (OtherPlanar for another unchained size), VBE mode 101h or text.
+enum class ScanOutMode { Mode13h, Planar0, Planar1, Planar2, Planar3, Planar4, Planar5, OtherPlanar, Vesa101, Text };
+
+// The mode's name in the logs: "13h", "planar0" ... "planar5", "planar",
+// "vesa101" or "text".
+std::string_view ScanOutModeName(ScanOutMode mode);
+
 struct ScanOutFrame {
   int32_t width = 0;
   int32_t height = 0;
-  // "13h", "planar0" ... "planar5" (the planar modes by their size, "planar"
-  // for another unchained size), "vesa101" or "text".
-  std::string_view mode;
+  ScanOutMode mode = ScanOutMode::Text;
   // 256 x red, green, blue, 6-bit values, as the DAC holds them.
   std::array<uint8_t, 768> palette{};
   // The DAC still holds the video BIOS's default colours that the last mode

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "platform/machine_state.h"
 
@@ -14,15 +17,20 @@ constexpr int32_t TextHeight = 400;
 constexpr int32_t VbeWidth = 640;
 constexpr int32_t VbeHeight = 480;
 
+// In the order of ScanOutMode.
+constexpr std::string_view ModeNames[] = {"13h",     "planar0", "planar1", "planar2", "planar3",
+                                          "planar4", "planar5", "planar",  "vesa101", "text"};
+static_assert(std::size(ModeNames) == static_cast<size_t>(ScanOutMode::Text) + 1);
+
 struct UnchainedSize {
   int32_t width, height;
-  std::string_view name;
+  ScanOutMode mode;
 };
 
 // The tweaked unchained modes as a monitor sees them, by size.
 constexpr UnchainedSize UnchainedSizes[] = {
-    {320, 200, "planar0"}, {320, 240, "planar1"}, {320, 400, "planar2"},
-    {360, 200, "planar3"}, {360, 240, "planar4"}, {360, 360, "planar5"},
+    {320, 200, ScanOutMode::Planar0}, {320, 240, ScanOutMode::Planar1}, {320, 400, ScanOutMode::Planar2},
+    {360, 200, ScanOutMode::Planar3}, {360, 240, ScanOutMode::Planar4}, {360, 360, ScanOutMode::Planar5},
 };
 
 // `groups` runs of four pixels from plane offsets at, at + 4, ...: pixel
@@ -92,27 +100,29 @@ void ScanOutVbeFrame(const VideoMemory& memory, uint8_t* pixels) {
   std::memcpy(pixels, memory.vbeFrame, VbeWidth * VbeHeight);
 }
 
-std::string_view UnchainedModeName(int32_t width, int32_t height) {
+std::string_view ScanOutModeName(ScanOutMode mode) { return ModeNames[static_cast<size_t>(mode)]; }
+
+ScanOutMode UnchainedMode(int32_t width, int32_t height) {
   for (const UnchainedSize& size : UnchainedSizes) {
-    if (size.width == width && size.height == height) return size.name;
+    if (size.width == width && size.height == height) return size.mode;
   }
-  return "planar";
+  return ScanOutMode::OtherPlanar;
 }
 
 void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame) {
   if (machine.vbe.modeActive) {
-    frame = {VbeWidth, VbeHeight, "vesa101", machine.dac.palette, machine.dac.biosPalette};
+    frame = {VbeWidth, VbeHeight, ScanOutMode::Vesa101, machine.dac.palette, machine.dac.biosPalette};
     return;
   }
   if (!machine.graphics.graphicsMode) {
-    frame = {TextWidth, TextHeight, "text", {}, false};
+    frame = {TextWidth, TextHeight, ScanOutMode::Text, {}, false};
     return;
   }
   frame.palette = machine.dac.palette;
   frame.biosPalette = machine.dac.biosPalette;
   frame.width = std::min(DisplayWidth(machine.crtc), ScanOutMaxWidth);
   frame.height = std::min(DisplayHeight(machine.crtc), ScanOutMaxHeight);
-  frame.mode = Chain4(machine.sequencer) ? std::string_view("13h") : UnchainedModeName(frame.width, frame.height);
+  frame.mode = Chain4(machine.sequencer) ? ScanOutMode::Mode13h : UnchainedMode(frame.width, frame.height);
 }
 
 void ScanOutMachine(Machine& machine, uint8_t* pixels, ScanOutFrame& frame) {

@@ -25,8 +25,8 @@ void ScanOutUnchained(const VideoMemory& memory, const CrtcRegisters& crtc, int3
 // VBE mode 101h: 640 bytes per line from the start of the frame.
 void ScanOutVbeFrame(const VideoMemory& memory, uint8_t* pixels);
 
-// The name of an unchained mode by its size: "planar0" ... "planar5", or "planar".
-std::string_view UnchainedModeName(int32_t width, int32_t height);
+// An unchained mode by its size: Planar0 ... Planar5, or OtherPlanar.
+ScanOutMode UnchainedMode(int32_t width, int32_t height);
 
 // The mode, size and palette of the picture ScanOutMachine would give, without its pixels.
 void DescribeScanOutMachine(const Machine& machine, ScanOutFrame& frame);

@@ -122,7 +122,7 @@ TEST_F(PlanarModesTest, EachModeScansOutAtItsTableSizeShowingTheUploadedPicture)
     UploadPlanarPicture(picture.data(), size.width, size.height);
     platform::ScanOutFrame frame;
     platform::ScanOut(pixels.data(), frame);
-    EXPECT_EQ(frame.mode, "planar" + std::to_string(mode));
+    EXPECT_EQ(platform::ScanOutModeName(frame.mode), "planar" + std::to_string(mode));
     EXPECT_EQ(frame.width, size.width);
     EXPECT_EQ(frame.height, size.height);
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), pixels.begin()));

@@ -100,7 +100,7 @@ TEST_F(VesaScreenTest, ThePictureReachesTheFrameInFiveBanks) {
     std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
     platform::ScanOutFrame shown;
     platform::ScanOut(pixels.data(), shown);
-    EXPECT_EQ(shown.mode, "vesa101");
+    EXPECT_EQ(platform::ScanOutModeName(shown.mode), "vesa101");
     EXPECT_EQ(pixels, std::vector<uint8_t>(picture.begin(), picture.begin() + 307200));
   }
 }
@@ -109,7 +109,7 @@ void ExpectPlanarPicture(const std::vector<uint8_t>& planar) {
   std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
   platform::ScanOutFrame shown;
   platform::ScanOut(pixels.data(), shown);
-  EXPECT_EQ(shown.mode, "planar5");
+  EXPECT_EQ(platform::ScanOutModeName(shown.mode), "planar5");
   EXPECT_EQ(shown.width, 360);
   EXPECT_EQ(shown.height, 360);
   EXPECT_TRUE(std::equal(planar.begin(), planar.end(), pixels.begin()));

@@ -82,7 +82,7 @@ TEST_F(MachineTest, ResetPutsEverythingBackToPowerOn) {
   std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
   platform::ScanOutFrame frame;
   platform::ScanOut(pixels.data(), frame);
-  EXPECT_EQ(frame.mode, "text");
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "text");
 }
 
 TEST_F(MachineTest, PortTraceRecordsEveryByteWrittenInOrder) {

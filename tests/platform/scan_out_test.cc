@@ -44,7 +44,7 @@ TEST_F(ScanOutTest, Mode13hShowsTheRowMajorFrameWrittenAtTheWindow) {
   for (uint8_t v : {10, 20, 30}) platform::OutPort8(0x3C9, v);
 
   const platform::ScanOutFrame frame = Scan();
-  EXPECT_EQ(frame.mode, "13h");
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "13h");
   EXPECT_EQ(frame.width, 320);
   EXPECT_EQ(frame.height, 200);
   EXPECT_TRUE(std::equal(frameBytes.begin(), frameBytes.end(), pixels.begin()));
@@ -71,7 +71,7 @@ TEST_F(ScanOutTest, Mode13hFollowsTheStartAddressAcrossTheEndOfThePlanes) {
     platform::OutPort16(0x3D4, static_cast<uint16_t>(0x0C | (start & 0xFF00)));
     platform::OutPort16(0x3D4, static_cast<uint16_t>(0x0D | (start << 8)));
     const platform::ScanOutFrame frame = Scan();
-    ASSERT_EQ(frame.mode, "13h");
+    ASSERT_EQ(platform::ScanOutModeName(frame.mode), "13h");
     const uint32_t rowBytes = platform::CrtcRegister(0x13) * 8u;
     int wrong = 0;
     for (int32_t y = 0; y < frame.height; ++y) {
@@ -91,7 +91,7 @@ TEST_F(ScanOutTest, UnchainedStartAddressMovesTheShownPictureByWholeRows) {
   platform::OutPort16(0x3C4, 0x0102);  // plane 0 only
   const uint8_t marker = 0x99;
   platform::WriteVideoMemory(Window + 80 + 2, &marker, 1);  // plane 0, row 1 (80 bytes), column 2 -> x = 8
-  EXPECT_EQ(Scan().mode, "planar0");
+  EXPECT_EQ(platform::ScanOutModeName(Scan().mode), "planar0");
   EXPECT_EQ(pixels[320 + 8], 0x99);
 
   platform::OutPort16(0x3D4, 0x500D);  // start address 80: row 1 at the top
@@ -100,12 +100,22 @@ TEST_F(ScanOutTest, UnchainedStartAddressMovesTheShownPictureByWholeRows) {
   EXPECT_EQ(pixels[320 + 8], 0x00);
 }
 
+TEST_F(ScanOutTest, AnUnchainedSizeOfNoPlanarModeShowsAsPlainPlanar) {
+  SetMode(0x13);
+  platform::OutPort16(0x3C4, 0x0604);  // chain-4 off: 320x200 unchained
+  platform::OutPort16(0x3D4, 0x7F12);  // vertical display end 383: 192 double-scanned rows
+  const platform::ScanOutFrame frame = Scan();
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "planar");
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 192);
+}
+
 TEST_F(ScanOutTest, Vesa101ShowsTheVbeFrame) {
   SetMode(0x4F02, 0x101);
   const std::vector<uint8_t> bytes = Pattern(65536);
   platform::WriteVideoMemory(Window, bytes.data(), 65536);
   const platform::ScanOutFrame frame = Scan();
-  EXPECT_EQ(frame.mode, "vesa101");
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "vesa101");
   EXPECT_EQ(frame.width, 640);
   EXPECT_EQ(frame.height, 480);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), pixels.begin()));

@@ -86,7 +86,7 @@ TEST_F(VideoBiosTest, TextModeShowsBlackAndKeepsTheVbeFrame) {
   std::vector<uint8_t> pixels(platform::ScanOutBufferBytes, 0xEE);
   platform::ScanOutFrame frame;
   platform::ScanOut(pixels.data(), frame);
-  EXPECT_EQ(frame.mode, "text");
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "text");
   EXPECT_EQ(frame.width, 640);
   EXPECT_EQ(frame.height, 400);
   for (int i = 0; i < 640 * 400; ++i) ASSERT_EQ(pixels[i], 0) << i;

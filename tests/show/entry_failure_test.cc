@@ -97,7 +97,7 @@ TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
   platform::ScanOutFrame screen;
   static uint8_t pixels[platform::ScanOutBufferBytes];
   platform::ScanOut(pixels, screen);
-  EXPECT_EQ(screen.mode, "text");
+  EXPECT_EQ(platform::ScanOutModeName(screen.mode), "text");
   platform::ResetMachine();
   EXPECT_EQ(timer, platform::GetVector(platform::TimerVector));
   EXPECT_EQ(keyboard, platform::GetVector(platform::KeyboardVector));

@@ -49,7 +49,7 @@ class SceneSequenceTest : public testing::Test {
     static uint8_t pixels[platform::ScanOutBufferBytes];
     platform::ScanOutFrame screen;
     platform::ScanOut(pixels, screen);
-    EXPECT_EQ(screen.mode, "text");
+    EXPECT_EQ(platform::ScanOutModeName(screen.mode), "text");
     const auto timer = platform::GetVector(platform::TimerVector);
     const auto keyboard = platform::GetVector(platform::KeyboardVector);
     platform::ResetMachine();

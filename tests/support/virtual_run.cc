@@ -76,8 +76,8 @@ RunResult RunShowVirtually(const std::filesystem::path& folder, const RunScript&
     if (script.onFrame) script.onFrame(pixels.get(), frame);
     result.frames.push_back({clock.FrameCount(), clock.Seconds(), TickCount.load(), SceneIndex.load(),
                              CurrentScene.bound.load(), CurrentScene.hasTime.load(),
-                             CurrentScene.lastTime.load(), std::string(frame.mode), frame.width,
-                             frame.height});
+                             CurrentScene.lastTime.load(), std::string(platform::ScanOutModeName(frame.mode)),
+                             frame.width, frame.height});
   });
 
   std::vector<std::string> arguments = {"show"};

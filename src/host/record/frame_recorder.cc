@@ -74,7 +74,7 @@ void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFr
   record.bound = state.bound;
   record.hasTime = state.hasTime;
   record.t = state.t;
-  record.mode = frame.mode;
+  record.mode = platform::ScanOutModeName(frame.mode);
   record.width = frame.width;
   record.height = frame.height;
   record.palette = frame.palette.data();

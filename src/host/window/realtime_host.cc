@@ -186,7 +186,7 @@ class WindowHost {
  private:
   void Refresh() {
     platform::ScanOut(pixels_.get(), frame_);
-    const bool textMode = frame_.mode == "text";
+    const bool textMode = frame_.mode == platform::ScanOutMode::Text;
     if (!window_ && !textMode && !failed_) OpenWindow();
     if (window_ && textMode) window_.reset();
     if (!window_) return;
@@ -200,7 +200,7 @@ class WindowHost {
     window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
     window_->Present();
     log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(),
-                CurrentScene.bound.load(), frame_.mode, frame_.width, frame_.height,
+                CurrentScene.bound.load(), platform::ScanOutModeName(frame_.mode), frame_.width, frame_.height,
                 pixels_.get()});
   }
 

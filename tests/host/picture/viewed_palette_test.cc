@@ -112,7 +112,7 @@ TEST_P(ViewedPaletteTest, BlackFromTheModeChangeUntilTheFirstPaletteWriteAfterIt
   while (clock_.TicksDelivered() == ticks) {
     ASSERT_LT(blackFrames, FramesPerSecond) << "no timer tick in a second of output frames";
     const platform::ScanOutFrame frame = Scan();
-    ASSERT_EQ(frame.mode, GetParam().mode);
+    ASSERT_EQ(platform::ScanOutModeName(frame.mode), GetParam().mode);
     EXPECT_EQ(frame.palette, platform::DefaultVgaPalette()) << "the card holds the BIOS's colours";
     EXPECT_EQ(Viewed(frame), black) << "frame " << blackFrames << " after the mode change";
     ++blackFrames;
@@ -190,7 +190,7 @@ TEST(ViewedPaletteWithoutModeChangeTest, TextModeAndAWrittenPaletteShowTheCardsC
   platform::ScanOutFrame frame;
   std::vector<uint8_t> pixels(platform::ScanOutBufferBytes);
   platform::ScanOut(pixels.data(), frame);
-  EXPECT_EQ(frame.mode, "text");
+  EXPECT_EQ(platform::ScanOutModeName(frame.mode), "text");
   EXPECT_EQ(ViewedPalette(frame), frame.palette.data());
 
   platform::Registers set13h;
