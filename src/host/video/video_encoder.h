@@ -1,10 +1,10 @@
 // One video file of the show: one video stream of canvas pictures and one
-// audio stream of the mono mix. The file
-// is written under a temporary name in the same folder and takes its own
-// name only when it is complete, so a failed run leaves nothing under it.
+// audio stream of the mono mix. The file is written under a temporary name
+// in the same folder and takes its own name only when it is complete, so a
+// failed run leaves nothing under it.
 //
 // .mp4: H.264 in 4:2:0 (BT.709, studio range) at a constant quality high
-// enough for the pictures' hard edges, AAC at 192 kb/s, the index at the
+// enough for the pictures' hard edges, AAC at 256 kb/s, the index at the
 // front so the file streams. .mkv: the same codecs, or with `lossless`
 // FFV1 in RGB and FLAC, so every decoded pixel and sample is the one given.
 #pragma once
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
 
 namespace host {
 
