@@ -81,7 +81,6 @@ class ModulePlayer {
   // and every voice's position moving on as at full quality; the first tick
   // after leaving it ramps up from silence.
   void SetQuiet(bool quiet);
-  const PlayerFormat& Format() const { return format_; }
 
  private:
   ModulePlayer(LoadedModule& module, const PlayerFormat& format) : module_(module), format_(format) {}

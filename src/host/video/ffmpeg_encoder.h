@@ -20,8 +20,6 @@ class FfmpegEncoder final : public VideoEncoder {
   bool EncodePicture(std::string& error) override;
   bool EncodeSamples(const int16_t* mono, size_t count, std::string& error) override;
   bool Finish(std::string& error) override;
-  int64_t PicturesEncoded() const override { return picturesEncoded_; }
-  int64_t SamplesEncoded() const override { return samplesEncoded_; }
 
  private:
   bool OpenVideoStream(const VideoFormat& format, const VideoSettings& settings,

@@ -58,9 +58,6 @@ class VideoEncoder {
   // Ends both streams, completes the file and gives it its name. False with
   // `error` set (and the temporary file removed).
   virtual bool Finish(std::string& error) = 0;
-
-  virtual int64_t PicturesEncoded() const = 0;
-  virtual int64_t SamplesEncoded() const = 0;
 };
 
 // A new encoder from the video library beside the program (in the build) or

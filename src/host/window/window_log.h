@@ -38,7 +38,6 @@ class WindowLog {
 
   // Creates the file; false with `error` set.
   bool Open(const std::string& path, std::string& error);
-  bool IsOpen() const { return file_ != nullptr; }
 
   void Frame(const PresentedFrame& frame);
   // A key the host took: "Right", "Space" ... `pressed` is when it was
