@@ -41,7 +41,8 @@ void ResetShowState() {
 
 bool IsVgaOption(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "-vga") == 0; }
 
-// Start-up step 5: a black palette through the fader, and straight to the DAC.
+// Black at once and at every tick after: a black palette for the fader's
+// bank, and the same straight to the DAC.
 void BlackOutPalette() {
   const uint8_t black[PaletteSize] = {};
   SelectPalette(black);
