@@ -67,7 +67,7 @@ void ShutDown(ShowContext& show) {
   CurrentScene.bound = 0;
 }
 
-void ReportDataFailure(const std::string& line) {
+void ReportStartUpFailure(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -77,6 +77,16 @@ std::string MusicFailureLine() {
   const std::string detail = KitLoadFailureDetail();
   if (!detail.empty()) line += " (" + detail + ")";
   return line;
+}
+
+// The back buffer and the blocks of data.dt1: the line that says what
+// failed, empty when the scenes have all they need.
+std::string PrepareScenes(ShowContext& show) {
+  if (!CreateBackBuffer()) return "not enough memory for the back buffer";
+  if (!OpenDataFile(DataFileName)) {
+    return std::string(DataFileName) + ": cannot open: " + ShowDataFile.OpenFailure();
+  }
+  return show.blocks.LoadAll(ShowDataFile, show.flightScene, show.scene);
 }
 
 }  // namespace
@@ -91,25 +101,19 @@ int ShowMain(int argc, char** argv) {
     SoundClose();
     SetVideoMode(TextMode);
     show.reset();
-    ReportDataFailure(MusicFailureLine());
-    return DataFileFailureStatus;
+    ReportStartUpFailure(MusicFailureLine());
+    return StartUpFailureStatus;
   }
   SetVideoMode(GraphicsMode13h);
   BlackOutPalette();
   BuildSineTables();
-  CreateBackBuffer();
 
-  std::string failure;
-  if (!OpenDataFile(DataFileName)) {
-    failure = std::string(DataFileName) + ": cannot open: " + ShowDataFile.OpenFailure();
-  } else {
-    failure = show->blocks.LoadAll(ShowDataFile, show->flightScene, show->scene);
-  }
+  const std::string failure = PrepareScenes(*show);
   if (!failure.empty()) {
     ShutDown(*show);
     show.reset();
-    ReportDataFailure(failure);
-    return DataFileFailureStatus;
+    ReportStartUpFailure(failure);
+    return StartUpFailureStatus;
   }
 
   SoundStart();

@@ -4,5 +4,6 @@
 
 int ShowMain(int argc, char** argv);
 
-// The show's own exit status when data.dt1 or data.dt2 cannot be used.
-constexpr int DataFileFailureStatus = 1;
+// The show's own exit status when it cannot start: data.dt1 or data.dt2
+// cannot be used, or there is no memory for the back buffer.
+constexpr int StartUpFailureStatus = 1;

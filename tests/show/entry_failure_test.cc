@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <new>
+
 #include "content/writers/data_file_writer.h"
+#include "display/frame_buffer.h"
 #include "kit/kit.h"
 #include "show/data_file.h"
 #include "platform/machine.h"
@@ -13,9 +17,30 @@
 
 namespace {
 
+// A nothrow array allocation of exactly this many bytes fails once; 0: none.
+std::size_t RefusedArrayBytes = 0;
+
+}  // namespace
+
+// The back buffer is allocated with new (std::nothrow) of an array; this
+// replacement of the library's own refuses the armed size.
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+  if (RefusedArrayBytes != 0 && bytes == RefusedArrayBytes) {
+    RefusedArrayBytes = 0;
+    return nullptr;
+  }
+  try {
+    return ::operator new[](bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+namespace {
+
 struct FailureCase {
   const char* name;
-  // Changes the fixture before it is written; returns false to leave a file out.
+  // Lays out the run's folder (and any failure to come) as the case needs it.
   void (*prepare)(const std::filesystem::path& folder);
   const char* message;
 };
@@ -81,6 +106,11 @@ void OversizedMusic(const std::filesystem::path& folder) {
   std::filesystem::resize_file(folder / "data.dt2", MaxModuleFileBytes + 1);
 }
 
+void NoMemoryForTheBackBuffer(const std::filesystem::path& folder) {
+  WriteDefault(folder);
+  RefusedArrayBytes = FrameBytes;
+}
+
 class EntryFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
@@ -89,7 +119,8 @@ TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
   testing::internal::CaptureStderr();
   const fixture::RunResult run = fixture::RunShowVirtually(folder, {});
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(run.status, DataFileFailureStatus);
+  RefusedArrayBytes = 0;  // a refusal no allocation took must not reach the next case
+  EXPECT_EQ(run.status, StartUpFailureStatus);
   EXPECT_EQ(errors, std::string(GetParam().message) + "\n");
   for (const auto& frame : run.frames) EXPECT_EQ(frame.bound, 0);
   const auto timer = platform::GetVector(platform::TimerVector);
@@ -126,5 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MusicTooLarge", OversizedMusic,
                     "data.dt2: Unable to read file (larger than 33554432 bytes)"}),
     CaseName());
+
+INSTANTIATE_TEST_SUITE_P(NoMemory, EntryFailureTest,
+                         testing::Values(FailureCase{"BackBuffer", NoMemoryForTheBackBuffer,
+                                                     "not enough memory for the back buffer"}),
+                         CaseName());
 
 }  // namespace
