@@ -177,7 +177,7 @@ class WindowHost {
   }
 
   // A fast-forward arrived: its frame at once.
-  void Arrived() {
+  void OnArrival() {
     nextRefresh_ = Clock::now() + period_;
     Refresh();
   }
@@ -389,7 +389,7 @@ class WindowRun {
         configPath_(configPath),
         showArgv_(ShowArgv(program, options.showArguments)),
         host_(options),
-        clock_([this] { host_.Pump(); }, [this] { host_.Arrived(); }) {}
+        clock_([this] { host_.Pump(); }, [this] { host_.OnArrival(); }) {}
 
   int Run() {
     if (!OpenFrameLog()) return FailureStatus;
