@@ -17,6 +17,12 @@ struct SeekTarget {
 
   static SeekTarget AtTime(double seconds) { return {seconds, std::nullopt}; }
   static SeekTarget AtScene(int scene) { return {0.0, scene}; }
+  // What --scene or else --start asks for; nothing when neither is given.
+  static std::optional<SeekTarget> AskedFor(std::optional<int> scene, std::optional<double> start) {
+    if (scene) return AtScene(*scene);
+    if (start) return AtTime(*start);
+    return std::nullopt;
+  }
 
   // The very start: the first scene begins with the show's first frame.
   bool FromTheStart() const { return scene ? *scene <= 1 : time <= 0.0; }

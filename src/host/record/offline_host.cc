@@ -18,24 +18,22 @@
 #include "host/record/frame_recorder.h"
 #include "host/options/record_options.h"
 #include "host/seek_target.h"
+#include "host/show_keys.h"
+#include "host/song_cues.h"
 #include "host/stop_signals.h"
 #include "host/record/video_recorder.h"
 #include "host/record/wav_writer.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
-#include "kit/sync_cues.h"
 #include "platform/machine.h"
 #include "platform/virtual_clock.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
-#include "show/sync_commands.h"
 #include "show/sync_timer.h"
 
 namespace host {
 namespace {
 
-constexpr uint8_t EscMake = 0x01;
-constexpr uint8_t EscBreak = 0x81;
 constexpr int FailureStatus = 1;
 constexpr auto ProgressInterval = std::chrono::milliseconds(200);
 
@@ -114,15 +112,13 @@ double ExpectedSeconds(const RecordOptions& options) {
   }
   // Read as the kit reads it: a FIFO or an endless file neither stalls nor
   // bloats the estimate (the show itself then says what is wrong).
-  const std::string path = (std::filesystem::path(options.dataDir) / "data.dt2").string();
-  kit::ModuleFileSummary song;
-  std::string detail;
-  if (kit::SummariseModuleFile(path.c_str(), song, detail) != 0) return 0.0;
-  double last = 0.0;
-  for (const kit::SyncCue& cue : song.cues) {
-    if (cue.command == NextScene) last = std::max(last, cue.seconds);
-  }
-  return last;
+  const std::vector<double> sceneStarts =
+      SceneStartsOfTheSong((std::filesystem::path(options.dataDir) / "data.dt2").string());
+  return sceneStarts.empty() ? 0.0 : sceneStarts.back();
+}
+
+int64_t ExpectedFrames(const RecordOptions& options) {
+  return std::llround(ExpectedSeconds(options) * options.framesPerSecond);
 }
 
 std::string ClockText(double seconds) {
@@ -215,11 +211,6 @@ class AudioFromStart final : public kit::AudioRecorder {
   bool open_ = false;
 };
 
-SeekTarget StartOf(const RecordOptions& options) {
-  if (options.scene) return SeekTarget::AtScene(*options.scene);
-  return SeekTarget::AtTime(options.start.value_or(0.0));
-}
-
 kit::HostSettings KitSettingsFor(const RecordOptions& options, kit::AudioRecorder& sound) {
   kit::HostSettings settings;
   settings.showSetupScreen = false;
@@ -282,8 +273,9 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
   return outputs.frames->Start(error);
 }
 
-// The folder's files first: the video takes its name only when all is well. Each file of the folder is finished whatever
-// happened to the other, so each ends whole.
+// The folder's files first: the video takes its name only when all is well.
+// Each file of the folder is finished whatever happened to the other, so each
+// ends whole.
 bool FinishOutputs(RunOutputs& outputs, bool keepVideo, std::string& error) {
   std::string framesError, audioError;
   const bool framesWritten = !outputs.frames || outputs.frames->Finish(framesError);
@@ -295,6 +287,209 @@ bool FinishOutputs(RunOutputs& outputs, bool keepVideo, std::string& error) {
   return !outputs.video || !keepVideo || outputs.video->Finish(error);
 }
 
+// The show's own status when it failed too, else ours.
+int FailureStatusAfter(int showStatus) { return showStatus != 0 ? showStatus : FailureStatus; }
+
+// One recording: the outputs opened, the show run in virtual time with a
+// look at every output frame it ends, the outputs finished, and what became
+// of it said.
+class RecordRun {
+ public:
+  explicit RecordRun(const RecordOptions& options)
+      : options_(options),
+        start_(SeekTarget::AskedFor(options.scene, options.start).value_or(SeekTarget::AtTime(0.0))),
+        audio_(outputs_.sound, options.mixingRate) {}
+
+  int Run() {
+    if (!OpenOutputs(options_, outputs_, error_)) return Fail(AsGiven(error_));
+    SetUpTheMachine();
+    ScheduleKeys();
+    // Only a video's progress line needs the show's expected length, and
+    // telling it takes a walk through the whole song.
+    if (outputs_.video) videoProgress_.emplace(ExpectedFrames(options_));
+    clock_->SetFrameObserver([this] { OnFrame(); });
+    const std::optional<int> status = RunShow();
+    if (!status) return Fail(error_);
+    const bool written = Finish(*status);
+    return Report(*status, written);
+  }
+
+ private:
+  // A moment of virtual time, in seconds and in the clock's own units.
+  struct Moment {
+    double seconds = 0.0;
+    int64_t units = 0;
+  };
+
+  // The virtual PC and the kit as at a fresh start, then the clock, which
+  // begins at the timer rate the reset leaves.
+  void SetUpTheMachine() {
+    platform::ResetMachine();
+    kit::ResetKit();
+    kit::SetHostSettings(KitSettingsFor(options_, audio_));
+    clock_.emplace(options_.framesPerSecond);
+  }
+
+  // --seconds counts from the start: the time asked for here, or the moment
+  // the scene asked for begins, once it is known (see CheckStart).
+  void ScheduleKeys() {
+    if (options_.escAt) ScheduleEsc(*clock_, *options_.escAt);
+    if (options_.seconds && !start_.scene) ScheduleEsc(*clock_, start_.time + *options_.seconds);
+  }
+
+  void OnFrame() {
+    if (stopping_ || StopSignals::Caught() != 0) StopTheShow();
+    const double frameEnd = clock_->Seconds();
+    if (!started_) CheckStart(frameEnd);
+    lastFrameEnd_ = {frameEnd, clock_->Now()};
+    audio_.EndFrame(started_);
+    if (!started_) {
+      SkipFrame(frameEnd);
+    } else if (framesSeen_ >= options_.maxFrames) {
+      reachedFrameLimit_ = true;
+      StopTheShow();
+    } else {
+      CaptureFrame();
+    }
+  }
+
+  // The first frame at or past the start is the first written; the video's
+  // time 0 is where it began, the end of the frame before it.
+  void CheckStart(double frameEnd) {
+    if (!start_.Reached(frameEnd, CurrentScene.bound.load())) return;
+    started_ = true;
+    startedAt_ = lastFrameEnd_;
+    if (options_.seconds && start_.scene) ScheduleEsc(*clock_, startedAt_.seconds + *options_.seconds);
+  }
+
+  void SkipFrame(double frameEnd) {
+    if (outputs_.frames) outputs_.frames->Skip();
+    if (!outputs_.video) progress_.Update(frameEnd, CurrentScene.bound.load(), 0, 0, false);
+  }
+
+  void CaptureFrame() {
+    const FrameState state = StateOfTheShow();
+    if (outputs_.frames) outputs_.frames->Capture(state);
+    if (outputs_.video) outputs_.video->Capture(UnitsSinceStart(), clock_->UnitsPerSecond());
+    ++framesSeen_;
+    if (outputs_.Failed() && !stopping_) StopTheShow();
+    UpdateProgress(state.time, state.bound, false);
+  }
+
+  FrameState StateOfTheShow() const {
+    FrameState state;
+    state.time = clock_->Seconds();
+    state.tick = TickCount.load();
+    state.sceneIndex = SceneIndex.load();
+    state.bound = CurrentScene.bound.load();
+    state.hasTime = CurrentScene.hasTime.load();
+    state.t = CurrentScene.lastTime.load();
+    return state;
+  }
+
+  // A failed write, the frame limit or a stop signal ends the run in order:
+  // Esc at every frame from then on, as it reaches the show only once its
+  // keyboard handler is in.
+  void StopTheShow() {
+    stopping_ = true;
+    PressEsc();
+  }
+
+  // The video's progress line, or else the folder's.
+  void UpdateProgress(double seconds, int32_t bound, bool last) {
+    if (outputs_.video) {
+      if (last) {
+        videoProgress_->End();
+      } else {
+        videoProgress_->Update(outputs_.video->FramesEncoded());
+      }
+      return;
+    }
+    progress_.Update(seconds, bound, outputs_.frames->FramesLogged(), outputs_.frames->PicturesWritten(), last);
+  }
+
+  int64_t UnitsSinceStart() const { return clock_->Now() - startedAt_.units; }
+
+  // In the data directory, where the show reads its files; nothing when it
+  // cannot be entered.
+  std::optional<int> RunShow() {
+    WorkingDirectory dataDir;
+    if (!dataDir.Enter(options_.dataDir, error_)) return std::nullopt;
+    char program[] = "show";
+    char vgaOption[] = "-vga";
+    char* showArgv[] = {program, options_.vga ? vgaOption : nullptr, nullptr};
+    platform::SetClock(&clock_.value());
+    const int status = ShowMain(options_.vga ? 2 : 1, showArgv);
+    platform::SetClock(nullptr);
+    return status;
+  }
+
+  // Whether every output was finished whole; `error_` says why not.
+  bool Finish(int showStatus) {
+    if (started_) EndTheRecording();
+    const bool written = FinishOutputs(outputs_, KeepsVideo(showStatus), error_);
+    UpdateProgress(clock_->Seconds(), CurrentScene.bound.load(), true);
+    return written;
+  }
+
+  // The video's last frame lasts until the show ended; a silent run's sound
+  // is silence as long as the written frames.
+  void EndTheRecording() {
+    if (outputs_.video) outputs_.video->End(UnitsSinceStart(), clock_->UnitsPerSecond());
+    if (!options_.silent) return;
+    const auto samplesBy = [this](double seconds) { return std::llround(seconds * options_.mixingRate); };
+    const auto samples = static_cast<uint64_t>(samplesBy(clock_->Seconds()) - samplesBy(startedAt_.seconds));
+    if (outputs_.wav) outputs_.wav->WriteSilence(samples);
+    if (outputs_.video) outputs_.video->WriteSilence(samples);
+  }
+
+  // A show that failed or was cut short leaves no video.
+  bool KeepsVideo(int showStatus) const { return showStatus == 0 && !reachedFrameLimit_; }
+
+  int Report(int showStatus, bool written) {
+    if (!written) {
+      Fail(AsGiven(error_));
+      return FailureStatusAfter(showStatus);
+    }
+    if (outputs_.video && KeepsVideo(showStatus)) {
+      PrintVideoSummary(options_.videoFile, options_, outputs_.video->FramesCaptured());
+    }
+    if (const int signal = StopSignals::Caught(); signal != 0) {
+      Fail(std::string("stopped by SIG") + sigabbrev_np(signal) + "; the files hold the run up to then");
+      return showStatus;
+    }
+    if (reachedFrameLimit_) {
+      Fail("stopped at the limit of " + std::to_string(options_.maxFrames) +
+           " frames before the show ended (--max-frames N changes it)");
+      return FailureStatusAfter(showStatus);
+    }
+    return showStatus;
+  }
+
+  // A message of the outputs with the video file named as it was given.
+  std::string AsGiven(std::string line) const {
+    const std::string& path = outputs_.videoPath;
+    const size_t at = path.empty() ? std::string::npos : line.find(path);
+    if (at != std::string::npos) line.replace(at, path.size(), options_.videoFile);
+    return line;
+  }
+
+  const RecordOptions& options_;
+  const SeekTarget start_;
+  RunOutputs outputs_;
+  AudioFromStart audio_;
+  std::optional<platform::VirtualClock> clock_;
+  ProgressLine progress_;
+  std::optional<VideoProgressLine> videoProgress_;
+  bool started_ = false;
+  Moment startedAt_;
+  Moment lastFrameEnd_;
+  bool stopping_ = false;
+  int64_t framesSeen_ = 0;
+  bool reachedFrameLimit_ = false;
+  std::string error_;
+};
+
 }  // namespace
 
 int RunShowRecord(int argc, char** argv) {
@@ -302,143 +497,8 @@ int RunShowRecord(int argc, char** argv) {
   std::string error;
   const command_line::Outcome outcome =
       ParseRecordOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
-  const auto answer = command_line::AnswerInstead(outcome, "show-record", RecordHelp, error);
-  if (answer) return *answer;
-
-  RunOutputs outputs;
-  // Messages name the video file as it was given.
-  auto fail = [&](std::string line) {
-    const size_t at = outputs.videoPath.empty() ? std::string::npos : line.find(outputs.videoPath);
-    if (at != std::string::npos) line.replace(at, outputs.videoPath.size(), options.videoFile);
-    return Fail(line);
-  };
-  if (!OpenOutputs(options, outputs, error)) return fail(error);
-
-  AudioFromStart audio(outputs.sound, options.mixingRate);
-  platform::ResetMachine();
-  kit::ResetKit();
-  kit::SetHostSettings(KitSettingsFor(options, audio));
-
-  platform::VirtualClock clock(options.framesPerSecond);
-  const auto pressEscAt = [&clock](double seconds) {
-    clock.ScheduleKey(seconds, EscMake);
-    clock.ScheduleKey(seconds, EscBreak);
-  };
-  if (options.escAt) pressEscAt(*options.escAt);
-  // --seconds counts from the start: the time asked for, or the moment the
-  // scene asked for begins (the end of the frame before its first).
-  const SeekTarget start = StartOf(options);
-  if (options.seconds && !start.scene) pressEscAt(start.time + *options.seconds);
-  bool started = false;
-  double startedAt = 0.0;
-  int64_t startedAtUnits = 0;  // the video's time 0
-  double lastFrameEnd = 0.0;
-  int64_t lastFrameEndUnits = 0;
-  ProgressLine progress;
-  // Only a video's progress line needs the show's expected length, and
-  // telling it takes a walk through the whole song.
-  const double expectedSeconds = outputs.video ? ExpectedSeconds(options) : 0.0;
-  const auto expectedFrames = static_cast<int64_t>(std::llround(expectedSeconds * options.framesPerSecond));
-  VideoProgressLine videoProgress(expectedFrames);
-  // A failed write, the frame limit or a stop signal ends the run in order:
-  // Esc at every frame from then on, as it reaches the show only once its
-  // keyboard handler is in.
-  bool stopping = false;
-  const auto stopTheShow = [&] {
-    stopping = true;
-    platform::PressKey(EscMake);
-    platform::PressKey(EscBreak);
-  };
-  int64_t framesSeen = 0;
-  bool reachedFrameLimit = false;
-  clock.SetFrameObserver([&] {
-    if (stopping || StopSignals::Caught() != 0) stopTheShow();
-    const double frameEnd = clock.Seconds();
-    if (!started && start.Reached(frameEnd, CurrentScene.bound.load())) {
-      started = true;
-      startedAt = lastFrameEnd;
-      startedAtUnits = lastFrameEndUnits;
-      if (options.seconds && start.scene) pressEscAt(startedAt + *options.seconds);
-    }
-    lastFrameEnd = frameEnd;
-    lastFrameEndUnits = clock.Now();
-    audio.EndFrame(started);
-    if (!started) {
-      if (outputs.frames) outputs.frames->Skip();
-      if (!outputs.video) progress.Update(frameEnd, CurrentScene.bound.load(), 0, 0, false);
-      return;
-    }
-    if (framesSeen >= options.maxFrames) {
-      reachedFrameLimit = true;
-      stopTheShow();
-      return;
-    }
-    FrameState state;
-    state.time = clock.Seconds();
-    state.tick = TickCount.load();
-    state.sceneIndex = SceneIndex.load();
-    state.bound = CurrentScene.bound.load();
-    state.hasTime = CurrentScene.hasTime.load();
-    state.t = CurrentScene.lastTime.load();
-    if (outputs.frames) outputs.frames->Capture(state);
-    if (outputs.video) outputs.video->Capture(clock.Now() - startedAtUnits, clock.UnitsPerSecond());
-    ++framesSeen;
-    if (outputs.Failed() && !stopping) stopTheShow();
-    if (outputs.video) {
-      videoProgress.Update(outputs.video->FramesEncoded());
-    } else {
-      progress.Update(state.time, state.bound, outputs.frames->FramesLogged(),
-                      outputs.frames->PicturesWritten(), false);
-    }
-  });
-
-  int status = 0;
-  {
-    WorkingDirectory dataDir;
-    if (!dataDir.Enter(options.dataDir, error)) return Fail(error);
-    char program[] = "show";
-    char vgaOption[] = "-vga";
-    char* showArgv[] = {program, options.vga ? vgaOption : nullptr, nullptr};
-    platform::SetClock(&clock);
-    status = ShowMain(options.vga ? 2 : 1, showArgv);
-    platform::SetClock(nullptr);
-  }
-
-  if (outputs.video && started) {
-    outputs.video->End(clock.Now() - startedAtUnits, clock.UnitsPerSecond());
-  }
-  if (options.silent && started) {
-    const auto samplesBy = [&](double seconds) { return std::llround(seconds * options.mixingRate); };
-    const auto samples = static_cast<uint64_t>(samplesBy(clock.Seconds()) - samplesBy(startedAt));
-    if (outputs.wav) outputs.wav->WriteSilence(samples);
-    if (outputs.video) outputs.video->WriteSilence(samples);
-  }
-  // A show that failed or was cut short leaves no video.
-  const bool keepVideo = status == 0 && !reachedFrameLimit;
-  const bool written = FinishOutputs(outputs, keepVideo, error);
-  if (outputs.video) {
-    videoProgress.End();
-  } else {
-    progress.Update(clock.Seconds(), CurrentScene.bound.load(), outputs.frames->FramesLogged(),
-                    outputs.frames->PicturesWritten(), true);
-  }
-  if (!written) {
-    fail(error);
-    return status != 0 ? status : FailureStatus;
-  }
-  if (outputs.video && keepVideo) {
-    PrintVideoSummary(options.videoFile, options, outputs.video->FramesCaptured());
-  }
-  if (const int signal = StopSignals::Caught(); signal != 0) {
-    fail(std::string("stopped by SIG") + sigabbrev_np(signal) + "; the files hold the run up to then");
-    return status;
-  }
-  if (reachedFrameLimit) {
-    fail("stopped at the limit of " + std::to_string(options.maxFrames) +
-         " frames before the show ended (--max-frames N changes it)");
-    return status != 0 ? status : FailureStatus;
-  }
-  return status;
+  if (const auto answer = command_line::AnswerInstead(outcome, "show-record", RecordHelp, error)) return *answer;
+  return RecordRun(options).Run();
 }
 
 }  // namespace host

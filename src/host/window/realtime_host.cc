@@ -22,16 +22,16 @@
 #include "host/options/show_options.h"
 #include "host/window/seeking_clock.h"
 #include "host/window/show_window.h"
+#include "host/show_keys.h"
+#include "host/song_cues.h"
 #include "host/stop_signals.h"
 #include "host/picture/viewed_palette.h"
 #include "host/window/window_log.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
-#include "kit/sync_cues.h"
 #include "platform/machine.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
-#include "show/sync_commands.h"
 #include "show/sync_timer.h"
 
 namespace host {
@@ -39,8 +39,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint8_t EscMake = 0x01;
-constexpr uint8_t EscBreak = 0x81;
+constexpr int FailureStatus = 1;
+
+// A line of the program's own on the standard error stream.
+void Say(const std::string& line) { std::fprintf(stderr, "show: %s\n", line.c_str()); }
 
 void PressPcKey(PcKey key, bool released) {
   uint8_t bytes[2];
@@ -175,7 +177,7 @@ class WindowHost {
   }
 
   // A fast-forward arrived: its frame at once.
-  void Arrived() {
+  void OnArrival() {
     nextRefresh_ = Clock::now() + period_;
     Refresh();
   }
@@ -218,11 +220,6 @@ class WindowHost {
     period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
         1.0 / window_->RefreshRate()));
     nextRefresh_ = Clock::now() + period_;
-  }
-
-  static void PressEsc() {
-    platform::PressKey(EscMake);
-    platform::PressKey(EscBreak);
   }
 
   // Paused: the picture stays and the thread sleeps until an event comes.
@@ -360,108 +357,150 @@ class WindowHost {
   Clock::time_point nextRefresh_;
 };
 
-// When each scene begins to be heard, by the song's cue sheet: the n-th
-// scene command starts scene n + 1. Empty when the song cannot be read (the
-// show itself will say why).
-std::vector<double> SceneStartsOfTheSong() {
-  kit::ModuleFileSummary song;
-  std::string detail;
-  if (kit::SummariseModuleFile("data.dt2", song, detail) != 0) return {};
-  std::vector<double> starts(SceneCount + 1, 0.0);
-  int scene = 1;
-  for (const kit::SyncCue& cue : song.cues) {
-    if (cue.command == NextScene && ++scene <= SceneCount) starts[scene] = cue.seconds;
-  }
-  return starts;
+// The kit of the first run keeps its device for the runs after it; a stop
+// signal ends its setup screen as Esc does.
+kit::HostSettings FirstRunSettings() {
+  kit::HostSettings settings;
+  settings.keepDevice = true;
+  settings.stopRequested = [] { return StopSignals::Caught() != 0; };
+  return settings;
 }
 
-std::optional<SeekTarget> StartOf(const ShowOptions& options) {
-  if (options.scene) return SeekTarget::AtScene(*options.scene);
-  if (options.start) return SeekTarget::AtTime(*options.start);
-  return std::nullopt;
-}
-
-}  // namespace
-
-int RunShowInWindow(int argc, char** argv) {
-  // The configuration file first, so that the command line wins over it.
-  ShowOptions options;
+// The configuration file first, so that the command line wins over it. An
+// answer instead of a run (help, version, a wrong option) is the status to
+// end with.
+std::optional<int> ReadSettings(const std::string& configPath, int argc, char** argv, ShowOptions& options) {
   std::vector<std::string> configWarnings;
-  const std::string configPath = ShowConfigPath();
   if (!configPath.empty()) ReadShowConfig(configPath, options, configWarnings);
   std::string error;
   const command_line::Outcome outcome =
       ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
-  const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error);
-  if (answer) return *answer;
-  for (const std::string& warning : configWarnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
-  WindowHost host(options);
-  if (!options.frameLog.empty() && !host.Log().Open(options.frameLog, error)) {
-    std::fprintf(stderr, "show: %s\n", error.c_str());
-    return 1;
+  if (const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error)) return answer;
+  for (const std::string& warning : configWarnings) Say(warning);
+  return std::nullopt;
+}
+
+// The show in the window, from the data folder, once and then again from
+// its start for every seek back, until a run ends with no seek asked for.
+class WindowRun {
+ public:
+  WindowRun(ShowOptions& options, const std::string& configPath, char* program)
+      : options_(options),
+        configPath_(configPath),
+        showArgv_(ShowArgv(program, options.showArguments)),
+        host_(options),
+        clock_([this] { host_.Pump(); }, [this] { host_.OnArrival(); }) {}
+
+  int Run() {
+    if (!OpenFrameLog()) return FailureStatus;
+    if (!ConnectToDisplay()) return NoDisplayStatus;
+    if (!EnterDataFolder()) return FailureStatus;
+    LeaveDefaultConfig();
+    return RunUntilNoSeek();
   }
-  SdlVideo video;
-  if (!video.Started()) {
-    std::fprintf(stderr, "show: no display: %s\n", video.Reason().c_str());
-    return NoDisplayStatus;
+
+ private:
+  // The program's name and the arguments meant for the show itself.
+  static std::vector<char*> ShowArgv(char* program, std::vector<std::string>& showArguments) {
+    std::vector<char*> argv{program};
+    for (std::string& argument : showArguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
   }
-  std::filesystem::path dataFolder;
-  std::error_code noCurrent;  // a deleted current directory holds no files
-  if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder,
-                        error)) {
-    std::fprintf(stderr, "show: %s\n", error.c_str());
-    return 1;
+
+  bool OpenFrameLog() {
+    std::string error;
+    if (options_.frameLog.empty() || host_.Log().Open(options_.frameLog, error)) return true;
+    Say(error);
+    return false;
   }
+
+  bool ConnectToDisplay() {
+    video_.emplace();
+    if (video_->Started()) return true;
+    Say("no display: " + video_->Reason());
+    return false;
+  }
+
   // The show reads its data files from the current directory.
-  std::error_code entered;
-  std::filesystem::current_path(dataFolder, entered);
-  if (entered) {
-    std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", dataFolder.c_str(),
-                 entered.message().c_str());
-    return 1;
+  bool EnterDataFolder() {
+    std::filesystem::path dataFolder;
+    std::string error;
+    std::error_code noCurrent;  // a deleted current directory holds no files
+    if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder, error)) {
+      Say(error);
+      return false;
+    }
+    std::error_code entered;
+    std::filesystem::current_path(dataFolder, entered);
+    if (!entered) return true;
+    Say("cannot use the data folder " + dataFolder.string() + ": " + entered.message());
+    return false;
   }
+
   // The first start that gets this far leaves the file with the defaults.
-  if (!configPath.empty() && !WriteDefaultShowConfigIfMissing(configPath, error)) {
-    std::fprintf(stderr, "show: %s\n", error.c_str());
+  void LeaveDefaultConfig() {
+    std::string error;
+    if (!configPath_.empty() && !WriteDefaultShowConfigIfMissing(configPath_, error)) Say(error);
   }
-  SeekingClock clock([&host] { host.Pump(); }, [&host] { host.Arrived(); });
-  clock.SetSceneStarts(SceneStartsOfTheSong);
-  host.SetClock(&clock);
-  std::vector<char*> showArgv{argv[0]};
-  for (std::string& argument : options.showArguments) showArgv.push_back(argument.data());
-  showArgv.push_back(nullptr);
 
   // Every seek runs the show again from its start, with the kit as the
   // first run's setup screen chose it, on the same audio device.
-  kit::HostSettings firstRun;
-  firstRun.keepDevice = true;
-  firstRun.stopRequested = [] { return StopSignals::Caught() != 0; };
-  kit::SetHostSettings(firstRun);
-  std::optional<SeekTarget> target = StartOf(options);
-  std::optional<kit::HostSettings> rerun;
-  for (;;) {
+  int RunUntilNoSeek() {
+    clock_.SetSceneStarts([] { return SceneStartsOfTheSong("data.dt2"); });
+    host_.SetClock(&clock_);
+    kit::SetHostSettings(FirstRunSettings());
+    std::optional<SeekTarget> target = SeekTarget::AskedFor(options_.scene, options_.start);
+    std::optional<kit::HostSettings> rerun;
+    for (;;) {
+      const int status = RunOnce(target, rerun);
+      const std::optional<SeekTarget> seek = host_.TakeSeek();
+      if (status != 0 || !seek || StopSignals::Caught() != 0) return Finish(status);
+      target = seek;
+      rerun = kit::SettingsOfThisRun();
+    }
+  }
+
+  // From the show's start, in real time or fast-forwarding to `target`;
+  // a rerun starts the kit afresh with the settings it had.
+  int RunOnce(const std::optional<SeekTarget>& target, const std::optional<kit::HostSettings>& rerun) {
     platform::ResetMachine();
     if (rerun) {
       kit::ResetKit();
       kit::SetHostSettings(*rerun);
     }
-    host.BeginRun();
-    clock.BeginRun(target);
-    platform::SetClock(&clock);
-    const int status = ShowMain(static_cast<int>(showArgv.size()) - 1, showArgv.data());
-    clock.EndRun();
+    host_.BeginRun();
+    clock_.BeginRun(target);
+    platform::SetClock(&clock_);
+    const int status = ShowMain(static_cast<int>(showArgv_.size()) - 1, showArgv_.data());
+    clock_.EndRun();
     platform::SetClock(nullptr);
-    const std::optional<SeekTarget> seek = host.TakeSeek();
-    if (status != 0 || !seek || StopSignals::Caught() != 0) {
-      kit::ReleaseKeptDevice();
-      if (status == 0 && !clock.Arrived() && StopSignals::Caught() == 0) {
-        std::fprintf(stderr, "show: the show ends before the moment asked for\n");
-      }
-      return status == 0 && host.WindowFailed() ? NoDisplayStatus : status;
-    }
-    target = seek;
-    rerun = kit::SettingsOfThisRun();
+    return status;
   }
+
+  int Finish(int showStatus) {
+    kit::ReleaseKeptDevice();
+    if (showStatus == 0 && !clock_.Arrived() && StopSignals::Caught() == 0) {
+      Say("the show ends before the moment asked for");
+    }
+    return showStatus == 0 && host_.WindowFailed() ? NoDisplayStatus : showStatus;
+  }
+
+  const ShowOptions& options_;
+  const std::string& configPath_;
+  std::vector<char*> showArgv_;
+  WindowHost host_;
+  std::optional<SdlVideo> video_;
+  SeekingClock clock_;
+};
+
+}  // namespace
+
+int RunShowInWindow(int argc, char** argv) {
+  ShowOptions options;
+  const std::string configPath = ShowConfigPath();
+  if (const std::optional<int> answer = ReadSettings(configPath, argc, argv, options)) return *answer;
+  return WindowRun(options, configPath, argv[0]).Run();
 }
 
 }  // namespace host
