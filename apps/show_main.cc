@@ -1,5 +1,5 @@
-#include "host/window/realtime_host.h"
 #include "host/stop_signals.h"
+#include "host/window/realtime_host.h"
 
 int main(int argc, char** argv) {
   const host::StopSignals stopSignals;

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "content/writers/data_file_writer.h"
 #include "content/show_data_build.h"
+#include "content/writers/data_file_writer.h"
 #include "engine3d/scene.h"
 #include "show/data_file.h"
 #include "show/show_blocks.h"
@@ -22,8 +22,8 @@ const std::filesystem::path& ShowDataPath() {
   static const std::filesystem::path path = [] {
     const auto file = std::filesystem::temp_directory_path() / "data_file_bench.dt1";
     const std::vector<uint8_t> bytes = content::WriteDataFile(content::BuildDataBlocks());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file;
   }();
   return path;

@@ -23,8 +23,7 @@ std::vector<uint8_t> Artwork(int32_t size, int32_t width, double scale, bool opa
   std::vector<uint8_t> art(size);
   for (int32_t i = 0; i < size; ++i) {
     const double x = i % width, y = i / width;
-    const int32_t value = static_cast<int32_t>(128 + 60 * std::sin(x * 0.05 * scale) +
-                                               60 * std::cos(y * 0.07 * scale));
+    const int32_t value = static_cast<int32_t>(128 + 60 * std::sin(x * 0.05 * scale) + 60 * std::cos(y * 0.07 * scale));
     art[i] = static_cast<uint8_t>(opaque && value == 0 ? 1 : value);
   }
   return art;
@@ -106,8 +105,7 @@ void BM_InterferenceBump(benchmark::State& state) {
   std::vector<uint8_t> mapA(65536), mapB(65536);
   fx.bumps.PrepareHeightMaps(fx.tiles.data(), mapA.data(), mapB.data());
   RunFrames(state, [&](int32_t t) {
-    fx.bumps.InterferenceBump(t, fx.shades.data(), mapA.data(), mapB.data(), fx.tiles.data(),
-                              fx.lightMap.data());
+    fx.bumps.InterferenceBump(t, fx.shades.data(), mapA.data(), mapB.data(), fx.tiles.data(), fx.lightMap.data());
   });
 }
 
@@ -122,8 +120,7 @@ void BM_InterferenceHeights(benchmark::State& state) {
 void BM_TwoLightBump(benchmark::State& state) {
   Effects& fx = Shared();
   RunFrames(state, [&](int32_t t) {
-    fx.bumps.TwoLightBump(t, fx.shades.data(), fx.picture.data(), fx.lightMap.data(),
-                          fx.heights.data());
+    fx.bumps.TwoLightBump(t, fx.shades.data(), fx.picture.data(), fx.lightMap.data(), fx.heights.data());
   });
 }
 
@@ -131,8 +128,7 @@ void BM_TwoLightBump(benchmark::State& state) {
 template <void (*Draw)(const BandContext&, int32_t)>
 void BandFrames(benchmark::State& state, const uint8_t* source) {
   Effects& fx = Shared();
-  const BandContext context{source, fx.rowTable.data(), fx.bandTexture.data(),
-                            fx.bandRelief.data(), fx.mix.data()};
+  const BandContext context{source, fx.rowTable.data(), fx.bandTexture.data(), fx.bandRelief.data(), fx.mix.data()};
   int32_t t = 0;
   for (auto _ : state) {
     Draw(context, t++);

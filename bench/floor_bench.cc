@@ -37,8 +37,7 @@ Bytes WaveMap(int32_t periodAcross, int32_t periodDown) {
 struct FloorScene {
   Bytes heightScale = Bytes(HeightScaleTableBytes);
   int backBufferCreated = (BuildSineTables(), BuildRayTables(heightScale.data()), CreateBackBuffer());
-  Bytes colour = WaveMap(32, 64), light = WaveMap(128, 128), height = WaveMap(16, 16),
-        shade = NoiseMap(4),
+  Bytes colour = WaveMap(32, 64), light = WaveMap(128, 128), height = WaveMap(16, 16), shade = NoiseMap(4),
         sky = NoiseMap(5, 512 * 128), slopeDown = Bytes(MapBytes), slopeAcross = Bytes(MapBytes);
 };
 
@@ -59,17 +58,16 @@ BENCHMARK(BM_Copy64000);
 
 void BM_DrawBumpFloor(benchmark::State& state) {
   FloorScene& scene = Scene();
-  PrepareBumpFloor(scene.colour.data(), scene.light.data(), scene.slopeDown.data(),
-                   scene.slopeAcross.data(), scene.height.data(), scene.shade.data(),
-                   scene.sky.data());
+  PrepareBumpFloor(scene.colour.data(), scene.light.data(), scene.slopeDown.data(), scene.slopeAcross.data(),
+                   scene.height.data(), scene.shade.data(), scene.sky.data());
   int32_t t = 0;
   for (auto _ : state) {
     DrawBumpFloor(t++);
     benchmark::ClobberMemory();
   }
   // Shown as seconds per pixel.
-  state.counters["per_pixel"] = benchmark::Counter(
-      FrameBytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_pixel"] =
+      benchmark::Counter(FrameBytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawBumpFloor);
 

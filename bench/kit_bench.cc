@@ -29,7 +29,8 @@ std::vector<uint8_t> BusyModule() {
   instrument.samples.push_back(sample);
   module.instruments.push_back(instrument);
   for (int row = 0; row < 64; row += 8)
-    for (int ch = 0; ch < 14; ++ch) module.patterns[0].At(row, ch, 14) = {static_cast<uint8_t>(30 + ch * 3), 1, 0, 0, 0};
+    for (int ch = 0; ch < 14; ++ch)
+      module.patterns[0].At(row, ch, 14) = {static_cast<uint8_t>(30 + ch * 3), 1, 0, 0, 0};
   return content::WriteXm(module);
 }
 
@@ -47,7 +48,8 @@ void BM_PlayerSecondOfMusic(benchmark::State& state) {
     while (frames < Rate && player->PlayTick(tick)) frames += tick.frames;
     benchmark::DoNotOptimize(tick.audio);
   }
-  state.counters["music_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["music_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerSecondOfMusic)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,7 @@ std::vector<uint8_t> Picture() {
 // A folder of its own for the files a benchmark writes, removed afterwards.
 class ScratchFolder {
  public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("recorder_bench_" + std::to_string(::getpid()))) {
+  ScratchFolder() : path_(std::filesystem::temp_directory_path() / ("recorder_bench_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
@@ -94,8 +93,7 @@ void BM_PngFrame(benchmark::State& state) {
     }
     // A new file each time, as the recorder writes them.
     host::FrameRecorder::PictureName(frame++, name);
-    if (!encoder.WriteIndexed(folder.Path() + "/" + name, pixels.data(), ScreenWidth, ScreenHeight, palette,
-                              error)) {
+    if (!encoder.WriteIndexed(folder.Path() + "/" + name, pixels.data(), ScreenWidth, ScreenHeight, palette, error)) {
       state.SkipWithError(error.c_str());
       return;
     }

@@ -76,9 +76,9 @@ BENCHMARK_CAPTURE(BM_ScaleToCanvas, nearest_320x200, 320, 200, host::Scaling::Ne
 // BGR0 to BT.709 4:2:0, bilinear chroma with accurate rounding, as the
 // video encoder sets up its converter (there on every core).
 void BM_ConvertCanvasTo420(benchmark::State& state) {
-  SwsContext* converter = sws_getContext(
-      CanvasWidth, CanvasHeight, AV_PIX_FMT_BGR0, CanvasWidth, CanvasHeight, AV_PIX_FMT_YUV420P,
-      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  SwsContext* converter =
+      sws_getContext(CanvasWidth, CanvasHeight, AV_PIX_FMT_BGR0, CanvasWidth, CanvasHeight, AV_PIX_FMT_YUV420P,
+                     SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   AVFrame* canvas = av_frame_alloc();
@@ -94,8 +94,7 @@ void BM_ConvertCanvasTo420(benchmark::State& state) {
   picture->height = CanvasHeight;
   av_frame_get_buffer(picture, 0);
   for (auto _ : state) {
-    sws_scale(converter, canvas->data, canvas->linesize, 0, CanvasHeight, picture->data,
-              picture->linesize);
+    sws_scale(converter, canvas->data, canvas->linesize, 0, CanvasHeight, picture->data, picture->linesize);
     benchmark::ClobberMemory();
   }
   av_frame_free(&picture);

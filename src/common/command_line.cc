@@ -8,16 +8,13 @@
 namespace command_line {
 namespace detail {
 
-std::string NeedsLine(std::string_view name, std::string_view expects, std::string_view value,
-                      bool valueGiven) {
+std::string NeedsLine(std::string_view name, std::string_view expects, std::string_view value, bool valueGiven) {
   std::string line = std::string(name) + " needs " + std::string(expects);
   if (valueGiven) line += ", not \"" + std::string(value) + "\"";
   return line;
 }
 
-std::string UnknownLine(std::string_view argument) {
-  return "unknown option \"" + std::string(argument) + "\"";
-}
+std::string UnknownLine(std::string_view argument) { return "unknown option \"" + std::string(argument) + "\""; }
 
 bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 bool IsVersion(std::string_view argument) { return argument == "--version"; }
@@ -29,25 +26,17 @@ std::string CommonOptionLines() {
          "  --version               the program's name and version\n";
 }
 
-std::string VersionLine(std::string_view program) {
-  return std::string(program) + " (Tideglass) " SHOW_VERSION;
-}
+std::string VersionLine(std::string_view program) { return std::string(program) + " (Tideglass) " SHOW_VERSION; }
 
 std::optional<int> AnswerInstead(Outcome outcome, std::string_view program, std::string (*help)(),
                                  const std::string& error) {
   switch (outcome) {
-    case Outcome::Help:
-      std::fputs(help().c_str(), stdout);
-      return 0;
-    case Outcome::Version:
-      std::printf("%s\n", VersionLine(program).c_str());
-      return 0;
+    case Outcome::Help: std::fputs(help().c_str(), stdout); return 0;
+    case Outcome::Version: std::printf("%s\n", VersionLine(program).c_str()); return 0;
     case Outcome::Error:
-      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
-                   error.c_str());
+      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), error.c_str());
       return UsageStatus;
-    case Outcome::Run:
-      break;
+    case Outcome::Run: break;
   }
   return std::nullopt;
 }
@@ -81,8 +70,8 @@ bool ParseTime(std::string_view text, double most, double& value) {
   int minutes = 0;
   double seconds = 0.0;
   const std::string_view secondsText = text.substr(colon + 1);
-  if (!ParseWholeNumber(text.substr(0, colon), 0, static_cast<int>(most / 60), minutes) ||
-      secondsText.size() < 2 || !ParseSeconds(secondsText, 60.0, seconds) || seconds >= 60.0) {
+  if (!ParseWholeNumber(text.substr(0, colon), 0, static_cast<int>(most / 60), minutes) || secondsText.size() < 2 ||
+      !ParseSeconds(secondsText, 60.0, seconds) || seconds >= 60.0) {
     return false;
   }
   const double total = minutes * 60.0 + seconds;

@@ -37,8 +37,7 @@ struct Grammar {
 };
 
 namespace detail {
-std::string NeedsLine(std::string_view name, std::string_view expects, std::string_view value,
-                      bool valueGiven);
+std::string NeedsLine(std::string_view name, std::string_view expects, std::string_view value, bool valueGiven);
 std::string UnknownLine(std::string_view argument);
 bool IsHelp(std::string_view argument);
 bool IsVersion(std::string_view argument);
@@ -47,14 +46,13 @@ bool IsVersion(std::string_view argument);
 // Reads `arguments` (without the program name) into `options` and `words`.
 // On Error, `error` holds one line naming the argument, without the usage.
 template <typename Options>
-Outcome Parse(const Grammar<Options>& grammar, const std::vector<std::string>& arguments,
-              Options& options, std::vector<std::string>& words, std::string& error) {
+Outcome Parse(const Grammar<Options>& grammar, const std::vector<std::string>& arguments, Options& options,
+              std::vector<std::string>& words, std::string& error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (detail::IsHelp(argument)) return Outcome::Help;
     if (detail::IsVersion(argument)) return Outcome::Version;
-    if (argument.size() <= grammar.optionPrefix.size() ||
-        !argument.starts_with(grammar.optionPrefix)) {
+    if (argument.size() <= grammar.optionPrefix.size() || !argument.starts_with(grammar.optionPrefix)) {
       words.emplace_back(argument);
       continue;
     }

@@ -37,8 +37,7 @@ WholeFileResult ReadWholeFile(const char* path, size_t limit, std::vector<uint8_
   if (!S_ISREG(status.st_mode)) return Fault(WholeFileFault::NotRegularFile, "not a regular file");
   const auto size = static_cast<uint64_t>(status.st_size);
   if (size > limit) {
-    return Fault(WholeFileFault::TooLarge,
-                 "larger than " + std::to_string(limit) + " bytes");
+    return Fault(WholeFileFault::TooLarge, "larger than " + std::to_string(limit) + " bytes");
   }
   // A file that grows while it is read is taken as it was when it was opened.
   bytes.resize(size);

@@ -22,9 +22,7 @@ inline int32_t Mul32(int32_t a, int32_t b) {
 inline int32_t Neg32(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
 
 // a << n on the 32-bit pattern (a negative a shifts like the hardware's SHL).
-inline int32_t Shl32(int32_t a, int n) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) << n);
-}
+inline int32_t Shl32(int32_t a, int n) { return static_cast<int32_t>(static_cast<uint32_t>(a) << n); }
 
 // Signed division truncating toward zero, as IDIV does. The one quotient that
 // overflows (INT32_MIN / -1) wraps to INT32_MIN instead of trapping.

@@ -19,8 +19,10 @@ void CheckSceneFaces(const std::string& name, const Scene& scene, std::vector<st
     const SceneObject& object = scene.objects[i];
     int32_t empty = 0, untextured = 0;
     for (const auto& face : object.faces) {
-      if (face == nullptr) ++empty;
-      else if (dynamic_cast<const EnvTexturedFace*>(face.get()) == nullptr) ++untextured;
+      if (face == nullptr)
+        ++empty;
+      else if (dynamic_cast<const EnvTexturedFace*>(face.get()) == nullptr)
+        ++untextured;
     }
     const std::string where = "data.dt1: " + name + ", object " + std::to_string(i) + ": ";
     if (empty > 0) problems.push_back(where + std::to_string(empty) + " face records of kind 3, 4 or 5");
@@ -62,17 +64,15 @@ std::string CheckDataFile(const std::filesystem::path& path, std::vector<std::st
     ++trailing;
   }
   if (trailing > 0) {
-    problems.push_back("data.dt1: " + std::to_string(trailing) +
-                       " decoded bytes follow the last block Q");
+    problems.push_back("data.dt1: " + std::to_string(trailing) + " decoded bytes follow the last block Q");
   }
   for (std::string_view name : PaletteNames) {
     const uint8_t* palette = blocks.Named(name);
     for (int i = 0; i < PaletteBytes; ++i) {
       if (palette[i] > 63) {
         static const char* const Channels[] = {"red", "green", "blue"};
-        problems.push_back("data.dt1: palette " + std::string(name) + " entry " +
-                           std::to_string(i / 3) + " " + Channels[i % 3] + " is " +
-                           std::to_string(palette[i]) + ", above 63");
+        problems.push_back("data.dt1: palette " + std::string(name) + " entry " + std::to_string(i / 3) + " " +
+                           Channels[i % 3] + " is " + std::to_string(palette[i]) + ", above 63");
         break;
       }
     }
@@ -81,9 +81,8 @@ std::string CheckDataFile(const std::filesystem::path& path, std::vector<std::st
   CheckSceneFaces(std::string(SecondSceneName), second, problems);
   return "data.dt1: " + std::to_string(DataBlocks.size()) + " blocks, " + std::to_string(decoded) +
          " decoded bytes; first 3D scene " + std::to_string(flightCheck.objectCount) + " object, " +
-         std::to_string(FaceCount(flightCheck)) + " faces; second 3D scene " +
-         std::to_string(second.objectCount) + " objects, " + std::to_string(FaceCount(second)) +
-         " faces";
+         std::to_string(FaceCount(flightCheck)) + " faces; second 3D scene " + std::to_string(second.objectCount) +
+         " objects, " + std::to_string(FaceCount(second)) + " faces";
 }
 
 // data.dt2 as the kit loads it for the show, and whether one pass of the song
@@ -104,8 +103,8 @@ std::string CheckModule(const std::filesystem::path& path, std::vector<std::stri
                        " to reach its end");
   }
   return "data.dt2: " + std::to_string(module.channels) + " channels, " + std::to_string(module.patterns) +
-         " patterns, " + std::to_string(static_cast<int>(module.seconds)) + " s, " +
-         std::to_string(sceneCommands) + " scene commands";
+         " patterns, " + std::to_string(static_cast<int>(module.seconds)) + " s, " + std::to_string(sceneCommands) +
+         " scene commands";
 }
 
 }  // namespace

@@ -26,25 +26,25 @@ struct View {
 // How each block is looked at: its shape and the palette of the scene that shows it.
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
-      {block::B1, 256, 256, block::P0},   {block::B2, 256, 256, block::P0},   {block::B3, 256, 256, block::P1},
-      {block::B7, 256, 256, block::P6},   {block::B8, 256, 256, block::P7},   {block::B9, 256, 256, block::P9},
-      {block::C0, 320, 200, block::P7},   {block::C1, 320, 200, block::P4},   {block::C2, 320, 200, block::P2},
-      {block::C3, 320, 200, block::P1},   {block::C4, 320, 200, block::P1},   {block::C5, 320, 200, block::P1},
-      {block::C6, 320, 200, block::P1},   {block::C7, 320, 200, block::P1},   {block::D, 111, 264, block::P1},
-      {block::G, 360, 240, block::P5},    {block::H, 512, 128, block::P6},    {block::V, 640, 480, block::P8},
-      {block::K1, 320, 200, block::P10},  {block::K2, 320, 200, block::P11},  {block::Q, 360, 360, block::P8},
-      {block::B6, 256, 256, block::P4},   {block::E1, 256, 512, {}},          {block::E2, 256, 512, {}},
-      {block::F, 256, 200, {}},           {block::K3, 320, 200, {}},
+      {block::B1, 256, 256, block::P0},  {block::B2, 256, 256, block::P0},  {block::B3, 256, 256, block::P1},
+      {block::B7, 256, 256, block::P6},  {block::B8, 256, 256, block::P7},  {block::B9, 256, 256, block::P9},
+      {block::C0, 320, 200, block::P7},  {block::C1, 320, 200, block::P4},  {block::C2, 320, 200, block::P2},
+      {block::C3, 320, 200, block::P1},  {block::C4, 320, 200, block::P1},  {block::C5, 320, 200, block::P1},
+      {block::C6, 320, 200, block::P1},  {block::C7, 320, 200, block::P1},  {block::D, 111, 264, block::P1},
+      {block::G, 360, 240, block::P5},   {block::H, 512, 128, block::P6},   {block::V, 640, 480, block::P8},
+      {block::K1, 320, 200, block::P10}, {block::K2, 320, 200, block::P11}, {block::Q, 360, 360, block::P8},
+      {block::B6, 256, 256, block::P4},  {block::E1, 256, 512, {}},         {block::E2, 256, 512, {}},
+      {block::F, 256, 200, {}},          {block::K3, 320, 200, {}},
   };
   return views;
 }
 
 // Shade and mix tables with the palette whose indices they hold.
 const std::map<size_t, BlockId>& TablePalettes() {
-  static const std::map<size_t, BlockId> tables = {
-      {block::A0.number, block::P0}, {block::A2.number, block::P4},  {block::A3.number, block::P6},
-      {block::A4.number, block::P7}, {block::A5.number, block::P9},  {block::A6.number, block::P10},
-      {block::A7.number, block::P11}};
+  static const std::map<size_t, BlockId> tables = {{block::A0.number, block::P0}, {block::A2.number, block::P4},
+                                                   {block::A3.number, block::P6}, {block::A4.number, block::P7},
+                                                   {block::A5.number, block::P9}, {block::A6.number, block::P10},
+                                                   {block::A7.number, block::P11}};
   return tables;
 }
 
@@ -65,8 +65,8 @@ struct Writer {
 
   void Png(const std::string& file, const uint8_t* pixels, int w, int h, std::optional<BlockId> palette) {
     if (!error.empty()) return;
-    image::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(),
-                          image::DefaultCompression, error);
+    image::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(), image::DefaultCompression,
+                           error);
   }
 };
 
@@ -78,8 +78,7 @@ std::array<double, 9> Entries(const FrameMatrix& m) {
 
 // An object-space vector through a frame matrix (m0, m1, m2 take x).
 std::array<double, 3> Turn(const std::array<double, 9>& m, double x, double y, double z) {
-  return {x * m[0] + y * m[3] + z * m[6], x * m[1] + y * m[4] + z * m[7],
-          x * m[2] + y * m[5] + z * m[8]};
+  return {x * m[0] + y * m[3] + z * m[6], x * m[1] + y * m[4] + z * m[7], x * m[2] + y * m[5] + z * m[8]};
 }
 
 // A palette as a 16 x 16 grid of swatches.
@@ -99,13 +98,13 @@ void WriteSceneFiles(Writer& out, const std::string& stem, const Scene& scene) {
     const std::string objFile = stem + "-object" + std::to_string(i) + ".obj";
     json << "    {\"vertices\": " << object.vertexCount << ", \"normals\": " << object.normalCount
          << ", \"faces\": " << object.faceCount << ", \"frames\": " << object.frameCount
-         << ", \"textureCoordinates\": " << (object.hasTexCoords ? "true" : "false")
-         << ", \"obj\": \"" << objFile << "\",\n     \"track\": [";
+         << ", \"textureCoordinates\": " << (object.hasTexCoords ? "true" : "false") << ", \"obj\": \"" << objFile
+         << "\",\n     \"track\": [";
     for (int32_t f = 0; f < object.frameCount; ++f) {
       const FramePosition& p = object.positions[f];
       const std::array<double, 9> m = Entries(object.matrices[f]);
-      json << (f ? ",\n       " : "\n       ") << "{\"position\": [" << p.tx << ", " << p.ty
-           << ", " << p.tz << "], \"matrix\": [";
+      json << (f ? ",\n       " : "\n       ") << "{\"position\": [" << p.tx << ", " << p.ty << ", " << p.tz
+           << "], \"matrix\": [";
       for (int k = 0; k < 9; ++k) json << (k ? ", " : "") << m[k];
       json << "]}";
     }
@@ -119,8 +118,7 @@ void WriteSceneFiles(Writer& out, const std::string& stem, const Scene& scene) {
     // View z points away from the viewer; OBJ viewers expect it towards them.
     for (const Vertex& v : object.vertices) {
       const std::array<double, 3> q = Turn(m, v.x, v.y, v.z);
-      obj << "v " << (q[0] + p.tx) / 1024 << " " << (q[1] + p.ty) / 1024 << " "
-          << -(q[2] + p.tz) / 1024 << "\n";
+      obj << "v " << (q[0] + p.tx) / 1024 << " " << (q[1] + p.ty) / 1024 << " " << -(q[2] + p.tz) / 1024 << "\n";
       obj << "vt " << (v.u / 65536.0) / 256 << " " << 1 - (v.v / 65536.0) / 256 << "\n";
     }
     for (const Normal& n : object.normals) {
@@ -179,7 +177,7 @@ void WriteContactSheet(Writer& out) {
   }
   if (out.error.empty()) {
     image::WriteRgbPng((out.folder / "contact-sheet.png").string(), rgb.data(), width, height,
-                      image::DefaultCompression, out.error);
+                       image::DefaultCompression, out.error);
   }
 }
 

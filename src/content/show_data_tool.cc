@@ -11,17 +11,16 @@
 
 #include "common/command_line.h"
 #include "content/data_check.h"
-#include "content/writers/data_file_writer.h"
 #include "content/data_unpack.h"
 #include "content/show_data_build.h"
 #include "content/song/song.h"
+#include "content/writers/data_file_writer.h"
 
 namespace content {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE\n";
+constexpr const char* Usage = "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE\n";
 
 constexpr const char* Help =
     "\nMakes, checks and takes apart the show's data files.\n\n"
@@ -38,8 +37,8 @@ constexpr const char* ExitStatuses =
     "found), 2 a bad command line\n";
 
 int UnknownCommand(std::string_view command) {
-  std::fprintf(stderr, "show-data: unknown command \"%.*s\"; %s", static_cast<int>(command.size()),
-               command.data(), Usage);
+  std::fprintf(stderr, "show-data: unknown command \"%.*s\"; %s", static_cast<int>(command.size()), command.data(),
+               Usage);
   return command_line::UsageStatus;
 }
 
@@ -72,8 +71,7 @@ int Build(int argc, char** argv) {
       std::fprintf(stderr, "\nshow-data: cannot write into %s\n", folder.string().c_str());
       return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "\rshow-data: wrote %s/data.dt1 (%zu bytes) and data.dt2 (%zu bytes) in %.1f s\033[K\n",
                  folder.string().c_str(), data.size(), module.size(), seconds);
   } catch (const std::exception& failure) {

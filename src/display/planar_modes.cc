@@ -24,20 +24,20 @@ constexpr uint8_t CrtcHorizontalBlankingStart = 0x02;
 constexpr uint8_t CrtcHorizontalBlankingEnd = 0x03;
 constexpr uint8_t CrtcHorizontalRetraceStart = 0x04;
 constexpr uint8_t CrtcHorizontalRetraceEnd = 0x05;
-constexpr uint8_t CrtcVerticalTotal = 0x06;         // scan lines a frame, minus 2: low 8 bits
-constexpr uint8_t CrtcOverflow = 0x07;              // bits 8 and 9 of the vertical counts
-constexpr uint8_t CrtcMaximumScanLine = 0x09;       // bits 0-4: scan lines a row, minus 1;
-                                                    // bit 6: bit 9 of the vertical blanking start
+constexpr uint8_t CrtcVerticalTotal = 0x06;    // scan lines a frame, minus 2: low 8 bits
+constexpr uint8_t CrtcOverflow = 0x07;         // bits 8 and 9 of the vertical counts
+constexpr uint8_t CrtcMaximumScanLine = 0x09;  // bits 0-4: scan lines a row, minus 1;
+                                               // bit 6: bit 9 of the vertical blanking start
 constexpr uint8_t CrtcStartAddressHigh = 0x0C;
 constexpr uint8_t CrtcStartAddressLow = 0x0D;
 constexpr uint8_t CrtcVerticalRetraceStart = 0x10;
-constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;    // bits 0-3: its end; bit 7: protects 00h-07h
-constexpr uint8_t CrtcVerticalDisplayEnd = 0x12;    // last scan line shown: low 8 bits
-constexpr uint8_t CrtcOffset = 0x13;                // row length in words
-constexpr uint8_t CrtcUnderlineLocation = 0x14;     // 00h: doubleword addressing off
+constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;  // bits 0-3: its end; bit 7: protects 00h-07h
+constexpr uint8_t CrtcVerticalDisplayEnd = 0x12;  // last scan line shown: low 8 bits
+constexpr uint8_t CrtcOffset = 0x13;              // row length in words
+constexpr uint8_t CrtcUnderlineLocation = 0x14;   // 00h: doubleword addressing off
 constexpr uint8_t CrtcVerticalBlankingStart = 0x15;
 constexpr uint8_t CrtcVerticalBlankingEnd = 0x16;
-constexpr uint8_t CrtcModeControl = 0x17;           // E3h: byte addressing, sync on
+constexpr uint8_t CrtcModeControl = 0x17;  // E3h: byte addressing, sync on
 
 // Misc output values: colour ports at 3Dxh, video memory on, both syncs
 // negative (the 480-line setting), and the dot clock that sets the width.
@@ -63,6 +63,7 @@ void UnprotectCrtc() {
 // 320 pixels) with byte addressing for the unchained planes, and changes what
 // its size needs: a 360-pixel line (90 character clocks of 112 at 28 MHz),
 // 480 scan lines in a frame of 525, rows of one scan line instead of two.
+// clang-format off
 const PlanarModeEntry PlanarModeTable[PlanarModeCount] = {
     // 320x200
     {MiscKeepMode13h, 2, {{CrtcUnderlineLocation, 0x00}, {CrtcModeControl, 0xE3}}, 320, 200, 16000},
@@ -101,6 +102,7 @@ const PlanarModeEntry PlanarModeTable[PlanarModeCount] = {
       {CrtcVerticalBlankingStart, 0x6D}, {CrtcVerticalBlankingEnd, 0xBA}, {CrtcModeControl, 0xE3}},
      360, 360, 32400},
 };
+// clang-format on
 
 PlanarScreen CurrentPlanarScreen = {0, 0, 0, 0};
 

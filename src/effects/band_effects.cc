@@ -34,9 +34,7 @@ BandRow BandRowGeometry(int32_t t, int32_t y, int32_t sidewaysOffset) {
 }
 
 // The glass band's sideways swing of row y, -64 ... 64.
-int32_t GlassOffset(int32_t t, int32_t y) {
-  return (Sine(Shl32(Add32(t, y), 2)) + Cosine(Shl32(Sub32(y, t), 1))) >> 5;
-}
+int32_t GlassOffset(int32_t t, int32_t y) { return (Sine(Shl32(Add32(t, y), 2)) + Cosine(Shl32(Sub32(y, t), 1))) >> 5; }
 
 constexpr int32_t MaxBandWidth = 256;  // a row is 132 ... 251 pixels wide
 constexpr int32_t Block = 16;          // pixels of a row handled as one vector
@@ -84,9 +82,9 @@ void FindMixIndices(uint16_t* mixIndices, const uint8_t* seen, const uint8_t* sh
 // wide, at most 30 of them before the buffer). Kept out of line, so that its
 // loops have the registers to themselves.
 template <typename CellColour>
-[[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel,
-                                   uint32_t step, const uint8_t* __restrict texture,
-                                   const uint8_t* __restrict relief, CellColour colourOf) {
+[[gnu::noinline]] void DrawBandRow(uint8_t* pixel, uint32_t firstPixel, uint32_t endPixel, uint32_t step,
+                                   const uint8_t* __restrict texture, const uint8_t* __restrict relief,
+                                   CellColour colourOf) {
   // One 16-bit store per pixel costs less than a byte store to each of two arrays.
   alignas(16) uint16_t cells[MaxBandWidth];
   const int32_t count = static_cast<int32_t>(endPixel - firstPixel);
@@ -107,8 +105,7 @@ template <typename CellColour>
 // right of column 319 spills into the neighbouring row, as in the contiguous
 // buffer, but nothing is written outside the buffer.
 template <typename SidewaysOffset, typename RowColourer>
-void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf,
-                  RowColourer colourerOf) {
+void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf, RowColourer colourerOf) {
   const uint8_t* const bufferStart = RowTable[0];
   const uint8_t* const bufferEnd = RowTable[ScreenHeight - 1] + ScreenWidth;
   for (int32_t y = 0; y < ScreenHeight; ++y) {
@@ -123,8 +120,7 @@ void DrawBandRows(const BandContext& context, int32_t t, SidewaysOffset offsetOf
 
     const int32_t textureStart = row.textureRow * TextureColumns;
     DrawBandRow(rowStart + (row.firstColumn + firstPixel), firstPixel, endPixel, row.step,
-                context.bandTexture + textureStart, context.bandRelief + textureStart,
-                colourerOf(y, offset));
+                context.bandTexture + textureStart, context.bandRelief + textureStart, colourerOf(y, offset));
   }
 }
 
@@ -158,8 +154,7 @@ void DrawGlassBand(const BandContext& context, int32_t t) {
         const uint8_t* seen = context.bandSource + seenStart;
         const int32_t inPicture = FrameBytes - seenStart;
         if (inPicture < TextureColumns) {
-          std::fill(std::copy_n(seen, inPicture, lastColumns),
-                    lastColumns + TextureColumns, uint8_t{0});
+          std::fill(std::copy_n(seen, inPicture, lastColumns), lastColumns + TextureColumns, uint8_t{0});
           seen = lastColumns;
         }
         const uint8_t* const shades = context.rowShades + y * TextureColumns;

@@ -37,8 +37,7 @@ uint8_t SlidLightMap[MapBytes];
 // is the last cell of the previous row, above row 0 lie rows 255 and 254.
 uint8_t MapCell(const uint8_t* map, int32_t index) { return map[index & (MapBytes - 1)]; }
 
-void FillColourAndBentLight(const uint8_t* colourMap, const int8_t* slopeDown,
-                            const int8_t* slopeAcross) {
+void FillColourAndBentLight(const uint8_t* colourMap, const int8_t* slopeDown, const int8_t* slopeAcross) {
   for (uint32_t n = 0; n < MapBytes; ++n) {
     const uint8_t row = static_cast<uint8_t>((n >> 8) + slopeAcross[n]);
     const uint8_t column = static_cast<uint8_t>(n + slopeDown[n]);
@@ -76,8 +75,7 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
   const __m128i step4u = _mm_set1_epi32(static_cast<int32_t>(start.du * 4));
   const __m128i step4v = _mm_set1_epi32(static_cast<int32_t>(start.dv * 4));
   auto firstFour = [](uint32_t origin, uint32_t step) {
-    return _mm_set_epi32(static_cast<int32_t>(origin + 3 * step),
-                         static_cast<int32_t>(origin + 2 * step),
+    return _mm_set_epi32(static_cast<int32_t>(origin + 3 * step), static_cast<int32_t>(origin + 2 * step),
                          static_cast<int32_t>(origin + step), static_cast<int32_t>(origin));
   };
   __m128i u0 = firstFour(start.u, start.du);
@@ -112,8 +110,7 @@ void WalkRowCells(const FloorRowStart& start, uint16_t* cells) {
 // reads its cell's four bytes, its light and its shade: the reads are what
 // a pixel costs. The row never overlaps the cells, which its byte stores
 // would otherwise make the compiler read again.
-uint8_t ShadeFloorRow(const uint16_t* __restrict cells, uint8_t* __restrict row,
-                      uint32_t prevLight) {
+uint8_t ShadeFloorRow(const uint16_t* __restrict cells, uint8_t* __restrict row, uint32_t prevLight) {
   const uint8_t* const shade = ShadeTable;
   // Eight pixels to a step, the steps at fixed offsets from one index.
   for (int32_t k = 0; k < ScreenWidth; k += 8) {
@@ -137,15 +134,12 @@ int8_t HeightSlope(uint8_t c, uint8_t near, uint8_t far) {
   return static_cast<int8_t>(std::clamp(slope, -128, 127));
 }
 
-void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown,
-                      uint8_t* slopeAcross, const uint8_t* heightMap, const uint8_t* shadeTable,
-                      const uint8_t* skyPicture) {
+void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown, uint8_t* slopeAcross,
+                      const uint8_t* heightMap, const uint8_t* shadeTable, const uint8_t* skyPicture) {
   for (int32_t n = 0; n < MapBytes; ++n) {
     const uint8_t c = heightMap[n];
-    slopeAcross[n] = static_cast<uint8_t>(
-        HeightSlope(c, MapCell(heightMap, n - 1), MapCell(heightMap, n - 2)));
-    slopeDown[n] = static_cast<uint8_t>(
-        HeightSlope(c, MapCell(heightMap, n - 256), MapCell(heightMap, n - 512)));
+    slopeAcross[n] = static_cast<uint8_t>(HeightSlope(c, MapCell(heightMap, n - 1), MapCell(heightMap, n - 2)));
+    slopeDown[n] = static_cast<uint8_t>(HeightSlope(c, MapCell(heightMap, n - 256), MapCell(heightMap, n - 512)));
   }
   FillColourAndBentLight(colourMap, reinterpret_cast<const int8_t*>(slopeDown),
                          reinterpret_cast<const int8_t*>(slopeAcross));

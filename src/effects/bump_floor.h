@@ -12,9 +12,8 @@ extern uint8_t PrevLight;
 // Derives the slope maps from `heightMap` (256x256 bytes each), takes in the
 // colour map and the light map with them, and binds the shared ShadeTable and
 // the plane's sky picture for the frames.
-void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown,
-                      uint8_t* slopeAcross, const uint8_t* heightMap, const uint8_t* shadeTable,
-                      const uint8_t* skyPicture);
+void PrepareBumpFloor(const uint8_t* colourMap, const uint8_t* lightMap, uint8_t* slopeDown, uint8_t* slopeAcross,
+                      const uint8_t* heightMap, const uint8_t* shadeTable, const uint8_t* skyPicture);
 // Draws one frame for scene time t into the back buffer.
 void DrawBumpFloor(int32_t t);
 

@@ -22,7 +22,6 @@ constexpr int32_t ShadedRows = ScreenHeight - 1;  // the last row has no row bel
 constexpr int32_t StripWidth = 64;
 static_assert(ScreenWidth % StripWidth == 0 && StripWidth % 16 == 0 && ScreenWidth % 16 == 0);
 
-
 void ClearRow(int32_t y) { std::memset(RowTable[y], 0, ScreenWidth); }
 
 // Both targets are little-endian: of two 16-bit cells read as one 4-byte
@@ -57,8 +56,7 @@ static_assert(StripWidth <= 64);
 
 // samples[i] = lightMap[cells[i]] in the chunks of a strip row that have a
 // cell inside the map, 0 in the others, whose samples count for nothing.
-void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, CellsInside cellsInside,
-                 uint8_t* samples) {
+void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, CellsInside cellsInside, uint8_t* samples) {
   constexpr CellsInside chunkBits = (CellsInside{1} << ChunkWidth) - 1;
   for (int32_t c = 0; c < StripChunks; ++c) {
     const int32_t first = c * ChunkWidth;
@@ -71,9 +69,7 @@ void SampleStrip(const uint8_t* lightMap, const uint16_t* cells, CellsInside cel
 }
 
 #if SHOW_SSE2
-__m128i Load16Bytes(const uint8_t* bytes) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
+__m128i Load16Bytes(const uint8_t* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
 
 // Stores the cells row * 256 + column of 16 entries of a 256 by 256 table,
 // from their rows and columns as bytes.
@@ -123,9 +119,8 @@ __m128i InsideMasks(__m128i rowsLow, __m128i columnsLow, __m128i rowsHigh, __m12
 void Store8Cells(__m128i cells, uint16_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), cells); }
 #endif
 
-SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn,
-                          int32_t gapRow, int32_t gapColumn, uint16_t* cells1, uint8_t* inside1,
-                          uint16_t* cells2, uint8_t* inside2) {
+SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotColumn, int32_t gapRow,
+                          int32_t gapColumn, uint16_t* cells1, uint8_t* inside1, uint16_t* cells2, uint8_t* inside2) {
 #if SHOW_SSE2
   const __m128i zero = _mm_setzero_si128();
   const __m128i column = _mm_set1_epi16(static_cast<int16_t>(spotColumn));
@@ -133,8 +128,8 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
   const __m128i columnGap = _mm_set1_epi16(static_cast<int16_t>(gapColumn));
   const __m128i cellGap = _mm_set1_epi16(static_cast<int16_t>(CellGap(gapRow, gapColumn)));
   const __m128i sixteen = _mm_set1_epi16(16);
-  __m128i rowsLow = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(spotRow)),
-                                  _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  __m128i rowsLow =
+      _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(spotRow)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
   __m128i rowsHigh = _mm_add_epi16(rowsLow, _mm_set1_epi16(8));
   SpotsInside cellsInside{0, 0};
   for (int32_t i = 0; i < StripWidth; i += 16) {
@@ -175,8 +170,7 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
   SpotsInside cellsInside{0, 0};
   for (int32_t i = 0; i < StripWidth; ++i, ++row) {
     const uint16_t pushRow = static_cast<uint16_t>(2 * (heights[i + 1] - heights[i]));
-    const uint16_t pushColumn =
-        static_cast<uint16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
+    const uint16_t pushColumn = static_cast<uint16_t>(2 * (heights[i + ScreenWidth] - heights[i]));
     const uint16_t w1 = static_cast<uint16_t>(row - pushRow);
     const uint16_t c1 = static_cast<uint16_t>(column - pushColumn);
     const uint16_t w2 = static_cast<uint16_t>(w1 + gapRow);
@@ -195,14 +189,12 @@ SpotsInside SpotPairCells(const uint8_t* heights, int32_t spotRow, int32_t spotC
 // The shade table indices of `count` pixels (a multiple of 16), the light
 // being the sum of both spotlights' samples, each kept only where its inside
 // mask is set; the bytes' saturating add limits it to 255.
-void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1,
-                          const uint8_t* sample2, const uint8_t* inside2,
-                          const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
+void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1, const uint8_t* sample2,
+                          const uint8_t* inside2, const uint8_t* colours, uint16_t* shadeIndex, int32_t count) {
 #if SHOW_SSE2
   for (int32_t i = 0; i < count; i += 16) {
-    const __m128i light =
-        _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Bytes(inside1 + i)),
-                      _mm_and_si128(Load16Bytes(sample2 + i), Load16Bytes(inside2 + i)));
+    const __m128i light = _mm_adds_epu8(_mm_and_si128(Load16Bytes(sample1 + i), Load16Bytes(inside1 + i)),
+                                        _mm_and_si128(Load16Bytes(sample2 + i), Load16Bytes(inside2 + i)));
     Store16Cells(Load16Bytes(colours + i), light, shadeIndex + i);
   }
 #else
@@ -219,9 +211,8 @@ void SpotPairShadeIndices(const uint8_t* sample1, const uint8_t* inside1,
 // and on return the row's last. One pass with all three table reads: apart,
 // with the samples and shade indices in arrays between them, the passes run
 // slower here than the vector arithmetic between them saves.
-void ShadeInterferenceRow(const uint8_t* shadeTable, const uint8_t* lightMap,
-                          const uint8_t* texture, const uint16_t* lightCells,
-                          const uint16_t* colourCells, uint8_t& before, uint8_t* row) {
+void ShadeInterferenceRow(const uint8_t* shadeTable, const uint8_t* lightMap, const uint8_t* texture,
+                          const uint16_t* lightCells, const uint16_t* colourCells, uint8_t& before, uint8_t* row) {
   uint32_t previous = before;
 #pragma GCC unroll 16
   for (int32_t j = 0; j < ScreenWidth; ++j) {
@@ -237,9 +228,8 @@ void ShadeInterferenceRow(const uint8_t* shadeTable, const uint8_t* lightMap,
 // one per pixel, the texture at `colourRow` and `colourColumn` less one per
 // pixel, both pushed by the slope. The maps wrap at 256, so all is bytes.
 // At column 319 the right neighbour is the first pixel of the next row.
-void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t lightRow,
-                       uint8_t lightColumn, uint8_t colourRow, uint8_t colourColumn,
-                       uint16_t* lightCells, uint16_t* colourCells) {
+void InterferenceCells(const uint8_t* row, const uint8_t* rowBelow, uint8_t lightRow, uint8_t lightColumn,
+                       uint8_t colourRow, uint8_t colourColumn, uint16_t* lightCells, uint16_t* colourCells) {
 #if SHOW_SSE2
   const __m128i steps = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i sixteen = _mm_set1_epi8(16);
@@ -314,10 +304,8 @@ void StoreTransposedTile(const __m128i (&columns)[TileWidth], int32_t top, int32
     for (int32_t q = 0; q < 2; ++q) {
       const __m128i left8 = octets[half + q], right8 = octets[half + 2 + q];
       const int32_t row = top + half + 2 * q;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row] + left),
-                       _mm_unpacklo_epi64(left8, right8));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row + 1] + left),
-                       _mm_unpackhi_epi64(left8, right8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row] + left), _mm_unpacklo_epi64(left8, right8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(RowTable[row + 1] + left), _mm_unpackhi_epi64(left8, right8));
     }
   }
 }
@@ -349,14 +337,12 @@ void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint
       __m128i columns[TileWidth];
       if (RunWraps(aStart) || RunWraps(bStart)) {
         for (int32_t i = 0; i < TileWidth; ++i) {
-          columns[i] =
-              _mm_or_si128(LoadMapRun(rowsOfA[i], aStart), LoadMapRun(rowsOfB[i], bStart));
+          columns[i] = _mm_or_si128(LoadMapRun(rowsOfA[i], aStart), LoadMapRun(rowsOfB[i], bStart));
         }
       } else {
         // Most tile rows: no run wraps, and the reads need no test.
         for (int32_t i = 0; i < TileWidth; ++i) {
-          columns[i] = _mm_or_si128(LoadRunWithinRow(rowsOfA[i], aStart),
-                                    LoadRunWithinRow(rowsOfB[i], bStart));
+          columns[i] = _mm_or_si128(LoadRunWithinRow(rowsOfA[i], aStart), LoadRunWithinRow(rowsOfB[i], bStart));
         }
       }
       StoreTransposedTile(columns, r, j);
@@ -367,8 +353,8 @@ void BumpPainter::InterferenceHeights(int32_t t, const uint8_t* mapA, const uint
     const int32_t aColumn = (y + aRowShift) & MapMask;
     const int32_t bColumn = (y + bRowShift) & MapMask;
     for (int32_t x = 0; x < ScreenWidth; ++x) {
-      RowTable[y][x] = mapA[(((x + aColumnShift) & MapMask) << 8) + aColumn] |
-                       mapB[(((x + bColumnShift) & MapMask) << 8) + bColumn];
+      RowTable[y][x] =
+          mapA[(((x + aColumnShift) & MapMask) << 8) + aColumn] | mapB[(((x + bColumnShift) & MapMask) << 8) + bColumn];
     }
   }
 #endif
@@ -381,9 +367,8 @@ void BumpPainter::PrepareHeightMaps(const uint8_t* texture, uint8_t* mapA, uint8
   }
 }
 
-void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const uint8_t* mapA,
-                                   const uint8_t* mapB, const uint8_t* texture,
-                                   const uint8_t* lightMap) const {
+void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const uint8_t* mapA, const uint8_t* mapB,
+                                   const uint8_t* texture, const uint8_t* lightMap) const {
   InterferenceHeights(t, mapA, mapB);
 
   const int32_t lightU = (Sine(t >> 2) >> 2) - 130;
@@ -399,8 +384,7 @@ void BumpPainter::InterferenceBump(int32_t t, const uint8_t* shadeTable, const u
     // The whole row is read before any of it is shaded.
     uint16_t lightCells[ScreenWidth], colourCells[ScreenWidth];
     InterferenceCells(row, rowBelow, static_cast<uint8_t>(lightV + k), static_cast<uint8_t>(lightU),
-                      static_cast<uint8_t>(colourV - k), static_cast<uint8_t>(colourU), lightCells,
-                      colourCells);
+                      static_cast<uint8_t>(colourV - k), static_cast<uint8_t>(colourU), lightCells, colourCells);
     ShadeInterferenceRow(shadeTable, lightMap, texture, lightCells, colourCells, before, row);
   }
   ClearRow(ScreenHeight - 1);
@@ -422,9 +406,8 @@ void BumpPainter::TwoLightBump(int32_t t, const uint8_t* shadeTable, const uint8
       const uint8_t* const heights = heightPicture + k * ScreenWidth + stripStart;
       uint16_t cell1[StripWidth], cell2[StripWidth];
       uint8_t inside1[StripWidth], inside2[StripWidth];
-      const SpotsInside inside =
-          SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1,
-                        cell1, inside1, cell2, inside2);
+      const SpotsInside inside = SpotPairCells(heights, row1 + stripStart, column1 + k, row2 - row1, column2 - column1,
+                                               cell1, inside1, cell2, inside2);
       uint8_t sample1[StripWidth], sample2[StripWidth];
       SampleStrip(lightMap, cell1, inside.first, sample1);
       SampleStrip(lightMap, cell2, inside.second, sample2);

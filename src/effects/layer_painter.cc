@@ -16,9 +16,7 @@ constexpr int32_t MapSize = 256;
 constexpr int32_t MapMask = MapSize - 1;
 
 // Bit 7 of each byte of the result is set where the byte of word is not 0.
-uint32_t NonZeroBytes(uint32_t word) {
-  return (((word & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | word) & 0x80808080u;
-}
+uint32_t NonZeroBytes(uint32_t word) { return (((word & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | word) & 0x80808080u; }
 
 uint32_t LoadWord(const uint8_t* bytes) {
   uint32_t word;
@@ -63,11 +61,10 @@ void FindStepPairs(const uint8_t* pictureRow, uint8_t* pairs) {
   constexpr int32_t lastColumn = MapSize - Block;
   for (int32_t column = 0; column < lastColumn; column += Block) {
     StoreInterleaved(pairs + PairBytes * column, LoadVector<Bytes>(pictureRow + column),
-               LoadVector<Bytes>(pictureRow + column + Step));
+                     LoadVector<Bytes>(pictureRow + column + Step));
   }
   const Bytes last = LoadVector<Bytes>(pictureRow + lastColumn);
-  StoreInterleaved(pairs + PairBytes * lastColumn, last,
-             BytesFrom<Step>(last, LoadVector<Bytes>(pictureRow)));
+  StoreInterleaved(pairs + PairBytes * lastColumn, last, BytesFrom<Step>(last, LoadVector<Bytes>(pictureRow)));
 }
 
 // pairOffset[p] = where in a row's pairs the bytes of screen pixels 2p and
@@ -103,8 +100,7 @@ void GatherRow(const uint8_t* pairs, const uint32_t* pairOffset, uint8_t* screen
     std::memcpy(&offsets, pairOffset, sizeof offsets);
     uint8_t four[2 * PairBytes];
     std::memcpy(four, pairs + static_cast<uint32_t>(offsets >> firstOffsetShift), PairBytes);
-    std::memcpy(four + PairBytes, pairs + static_cast<uint32_t>(offsets >> (32 - firstOffsetShift)),
-                PairBytes);
+    std::memcpy(four + PairBytes, pairs + static_cast<uint32_t>(offsets >> (32 - firstOffsetShift)), PairBytes);
     std::memcpy(pixels, four, sizeof four);
   }
 }
@@ -130,8 +126,7 @@ void LayerPainter::ScrollTiles(int32_t t, const uint8_t* texture) const {
   }
 }
 
-WobblePairs::WobblePairs(const uint8_t* picture)
-    : pairs_(std::make_unique<uint8_t[]>(MapSize * RowPairBytes)) {
+WobblePairs::WobblePairs(const uint8_t* picture) : pairs_(std::make_unique<uint8_t[]>(MapSize * RowPairBytes)) {
   static_assert(PairSteps == 3);
   for (int32_t row = 0; row < MapSize; ++row) {
     const uint8_t* const pictureRow = picture + row * MapSize;
@@ -181,8 +176,8 @@ void LayerPainter::OverlayPicture(const uint8_t* picture, int32_t whole) const {
 
 // A sprite is clipped to the screen: the show draws every sprite inside it,
 // and a part past an edge is dropped rather than spilled into another row.
-void LayerPainter::DrawSprite(const uint8_t* strip, int32_t width, int32_t height,
-                              int32_t centreX, int32_t centreY, int32_t frame) const {
+void LayerPainter::DrawSprite(const uint8_t* strip, int32_t width, int32_t height, int32_t centreX, int32_t centreY,
+                              int32_t frame) const {
   const int32_t top = centreY - (height >> 1);
   const int32_t left = centreX - (width >> 1);
   const int32_t firstRow = std::max(0, -top);

@@ -74,8 +74,8 @@ FloorRowStart StartFloorRow(int32_t rayAngle, const FloorWalk& walk) {
   const int32_t u = Sub32(Sub32(FloorState.floorOffsetU, Times320(dS)), Times320(dC));
   const int32_t v = Sub32(Add32(FloorState.floorOffsetV, Times320(dS)), Times320(dC));
   const int fs = walk.fractionShift;
-  return {static_cast<uint32_t>(u >> fs), static_cast<uint32_t>(v >> fs),
-          static_cast<uint32_t>(dS >> fs), static_cast<uint32_t>(dC >> fs)};
+  return {static_cast<uint32_t>(u >> fs), static_cast<uint32_t>(v >> fs), static_cast<uint32_t>(dS >> fs),
+          static_cast<uint32_t>(dC >> fs)};
 }
 
 // Sixteen bytes to a store: fixed-size clears, which the compiler makes

@@ -58,22 +58,17 @@ uint8_t FogRows[256 * 256];
 #if SHOW_SSE2
 // Sixteen cells a step: interleaving the levels' bytes with the colours'
 // puts each level in its entry's low byte and the colour in the high byte.
-void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow,
-                       uint16_t* shadeIndexRow) {
+void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow, uint16_t* shadeIndexRow) {
   const __m128i rowLevel = _mm_set1_epi8(static_cast<char>(rowShade));
   for (std::size_t ui = 0; ui < 256; ui += 16) {
-    const __m128i level =
-        _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shade + ui)), rowLevel);
+    const __m128i level = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shade + ui)), rowLevel);
     const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colourRow + ui));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui),
-                     _mm_unpacklo_epi8(level, colour));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui + 8),
-                     _mm_unpackhi_epi8(level, colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui), _mm_unpacklo_epi8(level, colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shadeIndexRow + ui + 8), _mm_unpackhi_epi8(level, colour));
   }
 }
 #else
-void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow,
-                       uint16_t* shadeIndexRow) {
+void ShadeIndicesOfRow(const uint8_t* shade, uint8_t rowShade, const uint8_t* colourRow, uint16_t* shadeIndexRow) {
   for (std::size_t ui = 0; ui < 256; ++ui) {
     const auto level = static_cast<uint8_t>(shade[ui] + rowShade);
     shadeIndexRow[ui] = static_cast<uint16_t>(colourRow[ui] << 8 | level);
@@ -111,8 +106,7 @@ void ShapeCells(uint32_t phase) {
 void MapCellsOfRow(int32_t rayAngle, uint16_t* cells) {
   const FloorRowStart start = StartFloorRow(rayAngle, LandscapeWalk);
   const auto right = static_cast<uint32_t>(ClipWindow.right);
-  const FloorRowStart fromLeft = {start.u + right * start.du, start.v + right * start.dv,
-                                  0u - start.du, 0u - start.dv};
+  const FloorRowStart fromLeft = {start.u + right * start.du, start.v + right * start.dv, 0u - start.du, 0u - start.dv};
   auto u = static_cast<uint16_t>(fromLeft.u);
   auto v = static_cast<uint16_t>(fromLeft.v);
   const auto du = static_cast<uint16_t>(fromLeft.du);
@@ -212,8 +206,7 @@ void PaintLandscapeSky(int32_t horizonRow) {
   }
 }
 
-void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
-                          const uint8_t* skyPicture) {
+void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable, const uint8_t* skyPicture) {
   ColourMap = colourMap;
   ShadeTable = shadeTable;
   for (std::size_t fogLevel = 0; fogLevel < 256; ++fogLevel) {

@@ -29,8 +29,7 @@ void PaintLandscapeSky(int32_t horizonRow);
 // (512 columns x 128 rows) for the frames. Most fog reads of the frames come
 // from a copy of the shade table made here, so the table's bytes must stay
 // as they are while it is bound.
-void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable,
-                          const uint8_t* skyPicture);
+void PrepareWaveLandscape(const uint8_t* colourMap, const uint8_t* shadeTable, const uint8_t* skyPicture);
 // Draws one frame for scene time t into the back buffer.
 void DrawWaveLandscape(int32_t t);
 

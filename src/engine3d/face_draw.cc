@@ -42,11 +42,10 @@ void DrawEnvTextured(const Face& face, const ScreenCorners& corners) {
   // Made in place: a copy of the coordinates would read back in wider pieces
   // than were written, which the processor cannot forward from its stores.
   const std::array<AttributePair, 2> pairs = {SurfaceOf(face), EnvironmentOf(face)};
-  FillTriangle<2>(
-      *setup, corners.x, corners.y, InterpolationRule::Reciprocal, pairs,
-      [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
-        return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
-      });
+  FillTriangle<2>(*setup, corners.x, corners.y, InterpolationRule::Reciprocal, pairs,
+                  [surface, environment, shades](uint16_t surfaceOffset, uint16_t environmentOffset) {
+                    return shades[static_cast<uint32_t>(surface[surfaceOffset] << 8) | environment[environmentOffset]];
+                  });
 }
 
 }  // namespace

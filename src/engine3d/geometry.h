@@ -14,15 +14,15 @@ constexpr int32_t DepthClipped = -33333;
 struct Vertex {
   int32_t x = 0, y = 0, z = 0;  // object space
   int32_t viewX = 0;
-  int32_t viewY = 0;  // negated: screen y grows downward
-  int32_t depth = 0;  // view z >> 9, or DepthClipped
-  int32_t screenX = 0;  // 16.16
-  int32_t screenY = 0;  // whole pixels
+  int32_t viewY = 0;     // negated: screen y grows downward
+  int32_t depth = 0;     // view z >> 9, or DepthClipped
+  int32_t screenX = 0;   // 16.16
+  int32_t screenY = 0;   // whole pixels
   int32_t u = 0, v = 0;  // 16.16 texture coordinates; 0 for objects without them
 };
 
 struct Normal {
-  int32_t nx = 0, ny = 0, nz = 0;  // object space
+  int32_t nx = 0, ny = 0, nz = 0;        // object space
   int32_t envU = 0, envV = 0, envW = 0;  // 16.16 environment-map coordinates
 };
 
@@ -44,8 +44,8 @@ class Face {
   virtual void Draw() const = 0;
   // Reads the 25-byte face body and links the face to its object's vertices
   // and normals. Returns 1, or 0 with *error set when an index is out of range.
-  virtual int Load(ByteSource& source, std::span<Vertex> vertices, std::span<Normal> normals,
-                   uint8_t attributeBits, std::string* error);
+  virtual int Load(ByteSource& source, std::span<Vertex> vertices, std::span<Normal> normals, uint8_t attributeBits,
+                   std::string* error);
   // Reads a face body and discards it.
   virtual void Skip(ByteSource& source);
   // Faces are owned through the base (an object holds faces of both kinds),

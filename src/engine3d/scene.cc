@@ -16,9 +16,7 @@ int32_t ReadInt32(ByteSource& source) {
   return static_cast<int32_t>(ReadLe32(bytes));
 }
 
-int32_t IntAt(const uint8_t* record, int32_t at) {
-  return static_cast<int32_t>(ReadLe32(record + at));
-}
+int32_t IntAt(const uint8_t* record, int32_t at) { return static_cast<int32_t>(ReadLe32(record + at)); }
 
 int Fail(std::string* error, std::string text) {
   *error = std::move(text);
@@ -46,20 +44,16 @@ void ReadTrack(ByteSource& source, int32_t count, std::vector<FramePosition>& po
   for (FrameMatrix& matrix : matrices) {
     uint8_t record[MatrixBytes];
     source.Read(record, MatrixBytes);
-    matrix = {IntAt(record, 0),  IntAt(record, 4),  IntAt(record, 8),
-              IntAt(record, 12), IntAt(record, 16), IntAt(record, 20),
-              IntAt(record, 24), IntAt(record, 28), IntAt(record, 32)};
+    matrix = {IntAt(record, 0),  IntAt(record, 4),  IntAt(record, 8),  IntAt(record, 12), IntAt(record, 16),
+              IntAt(record, 20), IntAt(record, 24), IntAt(record, 28), IntAt(record, 32)};
   }
 }
 
 std::unique_ptr<Face> CreateFace(FaceKind kind) {
   switch (kind) {
-    case FaceKind::EnvTextured:
-      return std::make_unique<EnvTexturedFace>();
-    case FaceKind::Textured:
-      return std::make_unique<TexturedFace>();
-    case FaceKind::None:
-      break;
+    case FaceKind::EnvTextured: return std::make_unique<EnvTexturedFace>();
+    case FaceKind::Textured: return std::make_unique<TexturedFace>();
+    case FaceKind::None: break;
   }
   return nullptr;
 }
@@ -189,8 +183,7 @@ void Scene::Update(int32_t time) {
   ClearCoarseBuckets();
   for (SceneObject& object : objects) {
     const int32_t frame = FrameAt(time, object.frameCount);
-    TransformObjectGeometry(object.vertices, object.normals, object.positions[frame],
-                            object.matrices[frame]);
+    TransformObjectGeometry(object.vertices, object.normals, object.positions[frame], object.matrices[frame]);
     BucketObjectFaces(object.faces, coarseBuckets);
   }
 }
@@ -203,8 +196,7 @@ void Scene::FlyObject(int32_t t, int32_t index, const FlightPath& path) {
   const FlightPose pose = ComputeFlightPose(t, path);
   object.positions[0] = pose.position;
   object.matrices[0] = pose.matrix;
-  TransformObjectGeometry(object.vertices, object.normals, object.positions[0],
-                          object.matrices[0]);
+  TransformObjectGeometry(object.vertices, object.normals, object.positions[0], object.matrices[0]);
   BucketObjectFaces(object.faces, coarseBuckets);
 }
 

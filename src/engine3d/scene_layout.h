@@ -37,9 +37,7 @@ constexpr int32_t VertexZAt = 8;
 constexpr int32_t VertexUAt = 12;
 constexpr int32_t VertexVAt = 16;
 
-constexpr int32_t VertexBytes(bool hasTexCoords) {
-  return hasTexCoords ? TexturedVertexBytes : PlainVertexBytes;
-}
+constexpr int32_t VertexBytes(bool hasTexCoords) { return hasTexCoords ? TexturedVertexBytes : PlainVertexBytes; }
 
 // Normal: nx, ny, nz.
 constexpr int32_t NormalBytes = 12;
@@ -58,14 +56,11 @@ enum class FaceKind : uint8_t { EnvTextured, Textured, None };
 // face and take no body.
 constexpr FaceKind FaceKindOf(uint8_t type) {
   switch (type & 7) {
-    case 0:
-      return FaceKind::EnvTextured;
+    case 0: return FaceKind::EnvTextured;
     case 3:
     case 4:
-    case 5:
-      return FaceKind::None;
-    default:
-      return FaceKind::Textured;
+    case 5: return FaceKind::None;
+    default: return FaceKind::Textured;
   }
 }
 

@@ -36,8 +36,8 @@ void TransformNormal(Normal& normal, const FrameMatrix& matrix) {
   normal.envW = Add32(Mul32(rotatedZ, EnvironmentScale), EnvironmentCentre);
 }
 
-void TransformObjectGeometry(std::span<Vertex> vertices, std::span<Normal> normals,
-                             const FramePosition& position, const FrameMatrix& matrix) {
+void TransformObjectGeometry(std::span<Vertex> vertices, std::span<Normal> normals, const FramePosition& position,
+                             const FrameMatrix& matrix) {
   for (Vertex& vertex : vertices) TransformVertex(vertex, position, matrix);
   for (Normal& normal : normals) TransformNormal(normal, matrix);
 }

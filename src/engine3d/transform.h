@@ -24,8 +24,8 @@ void TransformVertex(Vertex& vertex, const FramePosition& position, const FrameM
 void TransformNormal(Normal& normal, const FrameMatrix& matrix);
 
 // All vertices first, then all normals, each in array order.
-void TransformObjectGeometry(std::span<Vertex> vertices, std::span<Normal> normals,
-                             const FramePosition& position, const FrameMatrix& matrix);
+void TransformObjectGeometry(std::span<Vertex> vertices, std::span<Normal> normals, const FramePosition& position,
+                             const FrameMatrix& matrix);
 
 // The animation frame shown at `time` (never negative): time mod frameCount.
 int32_t FrameAt(int32_t time, int32_t frameCount);

@@ -12,8 +12,8 @@
 namespace host {
 
 struct SeekTarget {
-  double time = 0.0;           // seconds of the show
-  std::optional<int> scene;    // 1 to SceneCount; when set, `time` is not used
+  double time = 0.0;         // seconds of the show
+  std::optional<int> scene;  // 1 to SceneCount; when set, `time` is not used
 
   static SeekTarget AtTime(double seconds) { return {seconds, std::nullopt}; }
   static SeekTarget AtScene(int scene) { return {0.0, scene}; }

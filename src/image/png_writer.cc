@@ -1,7 +1,6 @@
 #include "image/png_writer.h"
 
 #include <libdeflate.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -14,7 +13,7 @@ namespace {
 constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t ColourTypeRgb = 2;
 constexpr uint8_t ColourTypePalette = 3;
-constexpr uint8_t FilterNone = 0;  // filters rarely pay off on indexed pictures and cost time
+constexpr uint8_t FilterNone = 0;       // filters rarely pay off on indexed pictures and cost time
 constexpr size_t ChunkFrameBytes = 12;  // length, type and CRC around a chunk's data
 constexpr size_t HeaderBytes = 13;
 constexpr size_t PaletteBytes = 768;
@@ -81,8 +80,7 @@ bool PngEncoder::WriteIndexed(const std::string& path, const uint8_t* pixels, in
   return Write(path, {pixels, width, height, 1, palette}, error);
 }
 
-bool PngEncoder::WriteRgb(const std::string& path, const uint8_t* rgb, int width, int height,
-                          std::string& error) {
+bool PngEncoder::WriteRgb(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error) {
   return Write(path, {rgb, width, height, 3, nullptr}, error);
 }
 
@@ -121,8 +119,8 @@ bool PngEncoder::TakeRows(const Picture& picture) {
 bool PngEncoder::AppendImageData(const Picture& picture) {
   if (!TakeRows(picture)) {
     deflated_.resize(libdeflate_zlib_compress_bound(compressor_.get(), rows_.size()));
-    const size_t size = libdeflate_zlib_compress(compressor_.get(), rows_.data(), rows_.size(),
-                                                 deflated_.data(), deflated_.size());
+    const size_t size =
+        libdeflate_zlib_compress(compressor_.get(), rows_.data(), rows_.size(), deflated_.data(), deflated_.size());
     deflated_.resize(size);
     if (size == 0) return false;
   }
@@ -167,13 +165,13 @@ void ExpandDacPalette(const uint8_t* dac, uint8_t* rgb) {
   }
 }
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette, int compression, std::string& error) {
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                     int compression, std::string& error) {
   return PngEncoder(compression).WriteIndexed(path, pixels, width, height, palette, error);
 }
 
-bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
-                 int compression, std::string& error) {
+bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height, int compression,
+                 std::string& error) {
   return PngEncoder(compression).WriteRgb(path, rgb, width, height, error);
 }
 

@@ -36,11 +36,10 @@ class PngEncoder {
   // `pixels`: width x height palette indices, row-major; `palette`: 256 x
   // red, green, blue, 8-bit. On failure returns false and sets `error` to
   // one line naming the file.
-  bool WriteIndexed(const std::string& path, const uint8_t* pixels, int width, int height,
-                    const uint8_t* palette, std::string& error);
+  bool WriteIndexed(const std::string& path, const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                    std::string& error);
   // `rgb`: width x height x (red, green, blue), row-major.
-  bool WriteRgb(const std::string& path, const uint8_t* rgb, int width, int height,
-                std::string& error);
+  bool WriteRgb(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error);
 
  private:
   struct Picture;
@@ -53,16 +52,16 @@ class PngEncoder {
     void operator()(libdeflate_compressor* compressor) const;
   };
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor_;
-  std::vector<uint8_t> rows_;      // the last picture, each row after its filter byte (0, none)
+  std::vector<uint8_t> rows_;  // the last picture, each row after its filter byte (0, none)
   size_t lastStride_ = 0;
   std::vector<uint8_t> deflated_;  // rows_ deflated; empty when not yet or when that failed
   std::vector<uint8_t> file_;
 };
 
 // One picture with an encoder of its own.
-bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette, int compression, std::string& error);
-bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
-                 int compression, std::string& error);
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                     int compression, std::string& error);
+bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height, int compression,
+                 std::string& error);
 
 }  // namespace image

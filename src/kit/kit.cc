@@ -394,7 +394,8 @@ KitStatus CurrentKitStatus() {
   KitStatus status;
   status.output = kit.output;
   if (kit.sdl) status.deviceName = kit.sdl->DeviceName();
-  status.mixingRate = kit.output == ActiveOutput::SdlDevice || kit.output == ActiveOutput::Recorder ? kit.format.rate : 0;
+  status.mixingRate =
+      kit.output == ActiveOutput::SdlDevice || kit.output == ActiveOutput::Recorder ? kit.format.rate : 0;
   status.outputMode = kit.initialised ? kit.outputMode : 0;
   return status;
 }
@@ -447,7 +448,8 @@ void KitInit() {
     kit.previousHandler = platform::GetVector(platform::TimerVector);
     kit.rateBeforeInit = platform::TimerRate();
     platform::SetVector(platform::TimerVector, {kit::KitTimerHandler});
-    platform::SetTimerRate(kit.output == kit::ActiveOutput::Silent ? kit::SilentRateWithoutMusic : kit::MixingTimerRate);
+    platform::SetTimerRate(kit.output == kit::ActiveOutput::Silent ? kit::SilentRateWithoutMusic
+                                                                   : kit::MixingTimerRate);
     kit.initialised = true;
   }
   if (kit.sdl && !kit.fastForward) kit.sdl->Resume();
@@ -455,8 +457,7 @@ void KitInit() {
 
 int KitLoadModule(const char* fileName, KitModule** module) {
   auto loaded = std::make_unique<KitModule>();
-  if (int error = kit::LoadModuleFile(fileName, loaded->loaded, TheKit().loadFailureDetail); error != 0)
-    return error;
+  if (int error = kit::LoadModuleFile(fileName, loaded->loaded, TheKit().loadFailureDetail); error != 0) return error;
   *module = loaded.release();
   return KitErrorOk;
 }
@@ -500,12 +501,8 @@ void KitClose() {
   kit::CloseKit(kit);
 }
 
-bool KitTakeSyncCommand(int32_t* command, int32_t* parameter) {
-  return kit::PendingSync.Take(*command, *parameter);
-}
+bool KitTakeSyncCommand(int32_t* command, int32_t* parameter) { return kit::PendingSync.Take(*command, *parameter); }
 
-void KitPostSyncCommand(int32_t command, int32_t parameter) {
-  kit::PendingSync.Post(command, parameter);
-}
+void KitPostSyncCommand(int32_t command, int32_t parameter) { kit::PendingSync.Post(command, parameter); }
 
 void KitSetFatalCleanup(void (*cleanup)()) { TheKit().fatalCleanup = cleanup; }

@@ -73,10 +73,10 @@ void ResetKit();
 
 // What KitInit started, for hosts and tests.
 enum class ActiveOutput {
-  None,      // the kit is not initialised
-  Silent,    // the silent device
-  SdlDevice, // an SDL playback device (`deviceName`, empty for SDL's default)
-  Recorder,  // mixing in virtual time for HostSettings::recorder
+  None,       // the kit is not initialised
+  Silent,     // the silent device
+  SdlDevice,  // an SDL playback device (`deviceName`, empty for SDL's default)
+  Recorder,   // mixing in virtual time for HostSettings::recorder
 };
 
 struct KitStatus {

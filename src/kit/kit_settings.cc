@@ -38,7 +38,7 @@ std::optional<KitChoice> ReadSettingsFile(const std::string& path) {
     if (equals == std::string::npos) continue;
     const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
     if (key == "device") {
-      choice.device = value == "sdl" ? DeviceChoice::SdlDevice
+      choice.device = value == "sdl"      ? DeviceChoice::SdlDevice
                       : value == "silent" ? DeviceChoice::Silent
                                           : DeviceChoice::Autodetect;
     } else if (key == "sdl-device") {

@@ -8,8 +8,8 @@
 namespace kit {
 namespace {
 
-constexpr int XmpNoteOffset = 12;          // libxmp's event note = XM note + 12
-constexpr int XmpVolumeColumnOffset = 1;   // libxmp's event volume = set volume + 1
+constexpr int XmpNoteOffset = 12;         // libxmp's event note = XM note + 12
+constexpr int XmpVolumeColumnOffset = 1;  // libxmp's event volume = set volume + 1
 constexpr uint8_t XmpToneportamento = 0x03;
 constexpr uint8_t VolumeColumnSetVolume = 0x10;
 constexpr uint8_t VolumeColumnToneportamento = 0xF0;
@@ -80,16 +80,11 @@ int LoadModuleFile(const char* fileName, std::unique_ptr<LoadedModule>& module, 
   std::vector<uint8_t> bytes;
   const WholeFileResult read = ReadWholeFile(fileName, MaxModuleFileBytes, bytes);
   switch (read.fault) {
-    case WholeFileFault::None:
-      return LoadedModule::Load(bytes.data(), bytes.size(), module);
-    case WholeFileFault::CannotOpen:
-      return KitErrorUnableToOpenFile;
+    case WholeFileFault::None: return LoadedModule::Load(bytes.data(), bytes.size(), module);
+    case WholeFileFault::CannotOpen: return KitErrorUnableToOpenFile;
     case WholeFileFault::NotRegularFile:
-    case WholeFileFault::TooLarge:
-      detail = read.failure;
-      return KitErrorUnableToRead;
-    case WholeFileFault::CannotRead:
-      break;
+    case WholeFileFault::TooLarge: detail = read.failure; return KitErrorUnableToRead;
+    case WholeFileFault::CannotRead: break;
   }
   return KitErrorUnableToRead;
 }

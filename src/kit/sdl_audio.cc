@@ -8,8 +8,7 @@ namespace {
 // ALSA's library writes lines of its own to the standard error stream when it
 // finds no card. SDL loads it at run time; loading the same copy first lets
 // the kit give it a handler that keeps quiet, and SDL's error says the rest.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
-                                  const char* format, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {

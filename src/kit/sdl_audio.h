@@ -27,8 +27,8 @@ class SdlAudioOutput {
   // Opens the named playback device (empty name: SDL's default device) in
   // exactly the asked format, paused. nullptr with `failure` set (SDL's
   // reason) when it cannot be opened.
-  static std::unique_ptr<SdlAudioOutput> Open(const std::string& deviceName, int rate, int channels,
-                                              bool eightBit, Fill fill, void* user, std::string& failure);
+  static std::unique_ptr<SdlAudioOutput> Open(const std::string& deviceName, int rate, int channels, bool eightBit,
+                                              Fill fill, void* user, std::string& failure);
   ~SdlAudioOutput();
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -79,8 +79,8 @@ std::vector<Field> MakeFields(const std::vector<std::string>& sdlDevices, const 
   rate.label = "Mixing rate";
   for (int hz : SetupMixingRates) rate.values.push_back(std::to_string(hz) + " Hz");
   const auto rateFound = std::find(std::begin(SetupMixingRates), std::end(SetupMixingRates), choice.mixingRate);
-  rate.selected = rateFound != std::end(SetupMixingRates) ? static_cast<size_t>(rateFound - std::begin(SetupMixingRates))
-                                                          : 2;
+  rate.selected =
+      rateFound != std::end(SetupMixingRates) ? static_cast<size_t>(rateFound - std::begin(SetupMixingRates)) : 2;
 
   Field& mode = fields[ModeField];
   mode.label = "Output mode";
@@ -117,8 +117,7 @@ void Draw(const std::vector<Field>& fields, size_t line) {
     printw("< %s >", fields[i].values[fields[i].selected].c_str());
     if (i == line) attroff(A_REVERSE);
   }
-  mvaddstr(4 + static_cast<int>(fields.size()), 2,
-           "Up/Down: line   Left/Right: change   Enter: accept   Esc: cancel");
+  mvaddstr(4 + static_cast<int>(fields.size()), 2, "Up/Down: line   Left/Right: change   Enter: accept   Esc: cancel");
   refresh();
 }
 
@@ -127,8 +126,8 @@ void DefineCursorKeys() {
   const struct {
     const char* sequence;
     int key;
-  } keys[] = {{"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-              {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}};
+  } keys[] = {{"\033[A", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+              {"\033OA", KEY_UP}, {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}};
   for (const auto& k : keys) define_key(k.sequence, k.key);
 }
 

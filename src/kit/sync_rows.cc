@@ -13,9 +13,7 @@ bool IsSyncInstrument(uint8_t instrument) {
 
 bool IsPlayedNote(uint8_t note) { return note >= 1 && note < KeyOffNote; }
 
-bool HasToneportamento(const SyncRowCell& cell) {
-  return cell.effect == ToneportamentoEffect || cell.volume >= 0xF0;
-}
+bool HasToneportamento(const SyncRowCell& cell) { return cell.effect == ToneportamentoEffect || cell.volume >= 0xF0; }
 
 // The note whose sample an instrument number selects: the row's own note,
 // else the channel's last one, else middle C.

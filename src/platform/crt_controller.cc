@@ -4,20 +4,31 @@ namespace platform {
 namespace {
 
 using Field = uint8_t CrtcRegisters::*;
-constexpr Field CrtcFields[CrtcRegisterCount] = {
-    &CrtcRegisters::horizontalTotal,      &CrtcRegisters::horizontalDisplayEnd,
-    &CrtcRegisters::startHorizontalBlanking, &CrtcRegisters::endHorizontalBlanking,
-    &CrtcRegisters::startHorizontalRetrace, &CrtcRegisters::endHorizontalRetrace,
-    &CrtcRegisters::verticalTotal,        &CrtcRegisters::overflow,
-    &CrtcRegisters::presetRowScan,        &CrtcRegisters::maximumScanLine,
-    &CrtcRegisters::cursorStart,          &CrtcRegisters::cursorEnd,
-    &CrtcRegisters::startAddressHigh,     &CrtcRegisters::startAddressLow,
-    &CrtcRegisters::cursorLocationHigh,   &CrtcRegisters::cursorLocationLow,
-    &CrtcRegisters::verticalRetraceStart, &CrtcRegisters::verticalRetraceEnd,
-    &CrtcRegisters::verticalDisplayEnd,   &CrtcRegisters::offset,
-    &CrtcRegisters::underlineLocation,    &CrtcRegisters::startVerticalBlanking,
-    &CrtcRegisters::endVerticalBlanking,  &CrtcRegisters::modeControl,
-    &CrtcRegisters::lineCompare};
+constexpr Field CrtcFields[CrtcRegisterCount] = {&CrtcRegisters::horizontalTotal,
+                                                 &CrtcRegisters::horizontalDisplayEnd,
+                                                 &CrtcRegisters::startHorizontalBlanking,
+                                                 &CrtcRegisters::endHorizontalBlanking,
+                                                 &CrtcRegisters::startHorizontalRetrace,
+                                                 &CrtcRegisters::endHorizontalRetrace,
+                                                 &CrtcRegisters::verticalTotal,
+                                                 &CrtcRegisters::overflow,
+                                                 &CrtcRegisters::presetRowScan,
+                                                 &CrtcRegisters::maximumScanLine,
+                                                 &CrtcRegisters::cursorStart,
+                                                 &CrtcRegisters::cursorEnd,
+                                                 &CrtcRegisters::startAddressHigh,
+                                                 &CrtcRegisters::startAddressLow,
+                                                 &CrtcRegisters::cursorLocationHigh,
+                                                 &CrtcRegisters::cursorLocationLow,
+                                                 &CrtcRegisters::verticalRetraceStart,
+                                                 &CrtcRegisters::verticalRetraceEnd,
+                                                 &CrtcRegisters::verticalDisplayEnd,
+                                                 &CrtcRegisters::offset,
+                                                 &CrtcRegisters::underlineLocation,
+                                                 &CrtcRegisters::startVerticalBlanking,
+                                                 &CrtcRegisters::endVerticalBlanking,
+                                                 &CrtcRegisters::modeControl,
+                                                 &CrtcRegisters::lineCompare};
 
 constexpr uint8_t LastProtectedIndex = 0x07;
 
@@ -51,8 +62,8 @@ uint16_t StartAddress(const CrtcRegisters& crtc) {
 int32_t DisplayWidth(const CrtcRegisters& crtc) { return (crtc.horizontalDisplayEnd + 1) * 4; }
 
 int32_t DisplayHeight(const CrtcRegisters& crtc) {
-  const int32_t displayEnd = crtc.verticalDisplayEnd | ((crtc.overflow >> 1) & 1) << 8 |
-                             ((crtc.overflow >> 6) & 1) << 9;
+  const int32_t displayEnd =
+      crtc.verticalDisplayEnd | ((crtc.overflow >> 1) & 1) << 8 | ((crtc.overflow >> 6) & 1) << 9;
   int32_t rows = (displayEnd + 1) / ((crtc.maximumScanLine & 0x1F) + 1);
   if (crtc.maximumScanLine & 0x80) rows /= 2;
   return rows;

@@ -9,31 +9,31 @@ namespace platform {
 
 struct CrtcRegisters {
   uint8_t index = 0;
-  uint8_t horizontalTotal = 0;         // 00h
-  uint8_t horizontalDisplayEnd = 0;    // 01h: character clocks shown, minus 1
-  uint8_t startHorizontalBlanking = 0; // 02h
-  uint8_t endHorizontalBlanking = 0;   // 03h
-  uint8_t startHorizontalRetrace = 0;  // 04h
-  uint8_t endHorizontalRetrace = 0;    // 05h
-  uint8_t verticalTotal = 0;           // 06h
-  uint8_t overflow = 0;                // 07h: bit 1 = bit 8, bit 6 = bit 9 of the vertical display end
-  uint8_t presetRowScan = 0;           // 08h
-  uint8_t maximumScanLine = 0;         // 09h: bits 0-4 scan lines per row minus 1, bit 7 double scan
-  uint8_t cursorStart = 0;             // 0Ah
-  uint8_t cursorEnd = 0;               // 0Bh
-  uint8_t startAddressHigh = 0;        // 0Ch
-  uint8_t startAddressLow = 0;         // 0Dh
-  uint8_t cursorLocationHigh = 0;      // 0Eh
-  uint8_t cursorLocationLow = 0;       // 0Fh
-  uint8_t verticalRetraceStart = 0;    // 10h
-  uint8_t verticalRetraceEnd = 0;      // 11h: bit 7 protects registers 00h-07h from writes
-  uint8_t verticalDisplayEnd = 0;      // 12h: low 8 bits of the last displayed scan line
-  uint8_t offset = 0;                  // 13h: row length in words (unchained: 2 x offset bytes)
-  uint8_t underlineLocation = 0;       // 14h: bit 6 doubleword addressing
-  uint8_t startVerticalBlanking = 0;   // 15h
-  uint8_t endVerticalBlanking = 0;     // 16h
-  uint8_t modeControl = 0;             // 17h
-  uint8_t lineCompare = 0;             // 18h
+  uint8_t horizontalTotal = 0;          // 00h
+  uint8_t horizontalDisplayEnd = 0;     // 01h: character clocks shown, minus 1
+  uint8_t startHorizontalBlanking = 0;  // 02h
+  uint8_t endHorizontalBlanking = 0;    // 03h
+  uint8_t startHorizontalRetrace = 0;   // 04h
+  uint8_t endHorizontalRetrace = 0;     // 05h
+  uint8_t verticalTotal = 0;            // 06h
+  uint8_t overflow = 0;                 // 07h: bit 1 = bit 8, bit 6 = bit 9 of the vertical display end
+  uint8_t presetRowScan = 0;            // 08h
+  uint8_t maximumScanLine = 0;          // 09h: bits 0-4 scan lines per row minus 1, bit 7 double scan
+  uint8_t cursorStart = 0;              // 0Ah
+  uint8_t cursorEnd = 0;                // 0Bh
+  uint8_t startAddressHigh = 0;         // 0Ch
+  uint8_t startAddressLow = 0;          // 0Dh
+  uint8_t cursorLocationHigh = 0;       // 0Eh
+  uint8_t cursorLocationLow = 0;        // 0Fh
+  uint8_t verticalRetraceStart = 0;     // 10h
+  uint8_t verticalRetraceEnd = 0;       // 11h: bit 7 protects registers 00h-07h from writes
+  uint8_t verticalDisplayEnd = 0;       // 12h: low 8 bits of the last displayed scan line
+  uint8_t offset = 0;                   // 13h: row length in words (unchained: 2 x offset bytes)
+  uint8_t underlineLocation = 0;        // 14h: bit 6 doubleword addressing
+  uint8_t startVerticalBlanking = 0;    // 15h
+  uint8_t endVerticalBlanking = 0;      // 16h
+  uint8_t modeControl = 0;              // 17h
+  uint8_t lineCompare = 0;              // 18h
 };
 
 constexpr int CrtcRegisterCount = 0x19;

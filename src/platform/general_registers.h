@@ -27,9 +27,7 @@ struct InputStatus {
   bool nextRetrace = true;
 };
 
-inline uint8_t InputStatusValue(bool inRetrace) {
-  return inRetrace ? VerticalRetraceBit | DisplayDisabledBit : 0;
-}
+inline uint8_t InputStatusValue(bool inRetrace) { return inRetrace ? VerticalRetraceBit | DisplayDisabledBit : 0; }
 
 // Graphics controller register 06h bit 0: graphics (not text). Its ports
 // 3CEh/3CFh are not modelled; only the video BIOS sets it.

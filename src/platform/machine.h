@@ -76,9 +76,9 @@ void DescribeScanOut(ScanOutFrame& frame);
 
 // ---- Counters --------------------------------------------------------------
 struct MachineCounters {
-  uint64_t endOfInterrupts = 0;      // writes of 20h to port 20h
-  uint64_t unknownPortReads = 0;     // reads of ports the machine does not model
-  uint64_t unknownPortWrites = 0;    // writes to ports the machine does not model
+  uint64_t endOfInterrupts = 0;    // writes of 20h to port 20h
+  uint64_t unknownPortReads = 0;   // reads of ports the machine does not model
+  uint64_t unknownPortWrites = 0;  // writes to ports the machine does not model
   uint16_t lastUnknownPort = 0;
   uint64_t videoInterruptCalls = 0;  // interrupt 10h, protected mode and through DPMI 0300h
   uint64_t vbeCalls = 0;             // interrupt 10h calls with AH = 4Fh

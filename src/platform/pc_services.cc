@@ -10,8 +10,7 @@ namespace {
 // Where a write into the A0000h window goes in the current memory mode.
 WindowRoute CurrentRoute(const Machine& machine) {
   if (machine.vbe.modeActive) {
-    return {WindowRoute::Kind::VbeFrame, 0,
-            machine.vbe.windowPosition[0] * WindowStepBytes(machine.vbe.settings)};
+    return {WindowRoute::Kind::VbeFrame, 0, machine.vbe.windowPosition[0] * WindowStepBytes(machine.vbe.settings)};
   }
   if (Chain4(machine.sequencer)) return {WindowRoute::Kind::Chain4, 0, 0};
   return {WindowRoute::Kind::Planes, machine.sequencer.mapMask, 0};

@@ -60,7 +60,6 @@ uint8_t InPort8(uint16_t port) {
   }
 }
 
-
 void OutPort8(uint16_t port, uint8_t value) {
   Machine& machine = TheMachine();
   InterruptsDisabled guard(machine.lock);

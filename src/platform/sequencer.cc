@@ -3,7 +3,7 @@
 namespace platform {
 namespace {
 
-constexpr uint8_t SequencerRegisters::* SequencerFields[SequencerRegisterCount] = {
+constexpr uint8_t SequencerRegisters::*SequencerFields[SequencerRegisterCount] = {
     &SequencerRegisters::reset, &SequencerRegisters::clockingMode, &SequencerRegisters::mapMask,
     &SequencerRegisters::characterMap, &SequencerRegisters::memoryMode};
 

@@ -41,8 +41,7 @@ struct WindowRoute {
 // PlaneBytes). Chain-4: byte i goes to plane i & 3 at plane offset i & ~3, as
 // in mode 13h. Planes: byte i goes to offset i of every plane in the map
 // mask. VBE: byte i goes to frame byte vbeOffset + i (beyond the frame: lost).
-void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint8_t* source,
-                 uint32_t count);
+void WriteWindow(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint8_t* source, uint32_t count);
 // The same for dwords, each stored low byte first.
 void WriteWindowDwords(VideoMemory& memory, const WindowRoute& route, uint32_t offset, const uint32_t* source,
                        uint32_t byteCount);

@@ -33,9 +33,7 @@ void VirtualClock::ScheduleKey(double seconds, uint8_t scanCode) {
 
 void VirtualClock::SetFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
-double VirtualClock::Seconds() const {
-  return static_cast<double>(now_) / static_cast<double>(unitsPerSecond_);
-}
+double VirtualClock::Seconds() const { return static_cast<double>(now_) / static_cast<double>(unitsPerSecond_); }
 
 int64_t VirtualClock::NextTickTime() {
   const double rate = TimerRate();

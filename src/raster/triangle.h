@@ -56,9 +56,7 @@ inline uint16_t PackOffset(int32_t p, int32_t q) {
 }
 
 // The texture offset of k pixels at the gradients (dp, dq); any integer k.
-inline uint16_t StepOffset(int32_t dp, int32_t dq, int32_t k) {
-  return PackOffset(Mul32(k, dp), Mul32(k, dq));
-}
+inline uint16_t StepOffset(int32_t dp, int32_t dq, int32_t k) { return PackOffset(Mul32(k, dp), Mul32(k, dq)); }
 
 constexpr int MaxAttributePairs = 2;
 // Every span lies inside the window, so no span index reaches this.
@@ -128,9 +126,7 @@ inline int32_t Reciprocal(int32_t divisor) {
 class Divider {
  public:
   Divider(InterpolationRule rule, int32_t divisor)
-      : exact_(rule == InterpolationRule::Exact),
-        divisor_(divisor),
-        reciprocal_(exact_ ? 0 : Reciprocal(divisor)) {}
+      : exact_(rule == InterpolationRule::Exact), divisor_(divisor), reciprocal_(exact_ ? 0 : Reciprocal(divisor)) {}
 
   // (to - from) divided by the divisor.
   int32_t Slope(int32_t to, int32_t from) const {
@@ -164,8 +160,7 @@ inline bool FacesTheViewer(const ScreenPoints& screenX, const ScreenPoints& scre
 
 // The setup of a triangle that faces the viewer, or nothing for one outside
 // the window.
-inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& screenX,
-                                                        const ScreenPoints& screenY,
+inline std::optional<TriangleSetup> SetupFacingTriangle(const ScreenPoints& screenX, const ScreenPoints& screenY,
                                                         const ClipRectangle& window) {
   const ScreenPoints& X = screenX;
   const ScreenPoints& Y = screenY;
@@ -229,11 +224,9 @@ bool PlanTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const
   plan.longSlope = longEdge.Slope(screenX[t], screenX[b]);
   plan.middleX = screenX[m];
   // The short edges always divide exactly; each is used only when it spans rows.
-  plan.lowerSlope = plan.bottomY > plan.middleY
-                        ? Div32(Sub32(screenX[m], screenX[b]), Sub32(plan.bottomY, plan.middleY))
-                        : 0;
-  plan.upperSlope =
-      plan.middleY > plan.topY ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY)) : 0;
+  plan.lowerSlope =
+      plan.bottomY > plan.middleY ? Div32(Sub32(screenX[m], screenX[b]), Sub32(plan.bottomY, plan.middleY)) : 0;
+  plan.upperSlope = plan.middleY > plan.topY ? Div32(Sub32(screenX[t], screenX[m]), Sub32(plan.middleY, plan.topY)) : 0;
 
   const bool middleRowInside = window.top <= plan.middleY && plan.middleY <= window.bottom;
   // Only the size of the width counts, whichever side the long edge is on.
@@ -350,16 +343,15 @@ struct Span {
 // The offset of the span's first pixel (x = xl) less its table entry, from the
 // pair's offset on the long edge. `entries` holds entry span.Last().
 template <bool LongOnLeft>
-uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base,
-                   const uint32_t* entries, const Span& span) {
+uint16_t SpanStart(const TrianglePlan& plan, const TrianglePlan::Pair& pair, uint16_t base, const uint32_t* entries,
+                   const Span& span) {
   // StepOffset(0) is 0, and a span not cut on the right has its entry in the table.
   if constexpr (LongOnLeft) {
     if (span.xl == span.xl0) return base;
     return static_cast<uint16_t>(base + StepOffset(pair.dp, pair.dq, span.xl - span.xl0));
   } else {
-    const uint16_t end = span.xr == span.xr0
-                             ? static_cast<uint16_t>(entries[span.Last()])
-                             : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
+    const uint16_t end = span.xr == span.xr0 ? static_cast<uint16_t>(entries[span.Last()])
+                                             : StepOffset(pair.dp, pair.dq, plan.count + 1 - (span.xr0 - span.xl));
     return static_cast<uint16_t>(base - end);
   }
 }
@@ -398,8 +390,7 @@ void DrawSpan(uint8_t* row, int32_t last, const std::array<uint16_t, PairCount>&
   const ptrdiff_t pixels = last + 1;
   uint8_t* const rowEnd = row + pixels;
   const std::array<const uint32_t*, PairCount> entriesEnd = {(tables.Entries(K) + pixels)...};
-  for (ptrdiff_t i = -pixels; i != 0; ++i)
-    rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
+  for (ptrdiff_t i = -pixels; i != 0; ++i) rowEnd[i] = pixel(static_cast<uint16_t>(starts[K] + entriesEnd[K][i])...);
 }
 
 // The rows of a planned triangle, bottom to top. The window, the pixel rule
@@ -424,11 +415,10 @@ void FillRows(const TrianglePlan& plan, const ClipRectangle window, PixelRule pi
       const auto offsets = longValues.Offsets();
       std::array<uint16_t, PairCount> starts;
       for (size_t k = 0; k < PairCount; ++k) {
-        starts[k] = SpanStart<LongOnLeft>(plan, plan.pairs[k], static_cast<uint16_t>(offsets[k]),
-                                          tables.Entries(k), span);
+        starts[k] =
+            SpanStart<LongOnLeft>(plan, plan.pairs[k], static_cast<uint16_t>(offsets[k]), tables.Entries(k), span);
       }
-      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel,
-               std::make_index_sequence<PairCount>());
+      DrawSpan(RowTable[y] + span.xl, span.Last(), starts, tables, pixel, std::make_index_sequence<PairCount>());
     }
     longEdge.StepUp();
     shortEdge.StepUp();
@@ -444,8 +434,7 @@ void FillRows(const TrianglePlan& plan, const ClipRectangle window, PixelRule pi
 // called once per pixel drawn.
 template <size_t PairCount, typename PixelRule>
 void FillTriangle(const TriangleSetup& setup, const ScreenPoints& screenX, const ScreenPoints& screenY,
-                  InterpolationRule rule, const std::array<AttributePair, PairCount>& pairs,
-                  PixelRule pixel) {
+                  InterpolationRule rule, const std::array<AttributePair, PairCount>& pairs, PixelRule pixel) {
   using namespace triangle_detail;
   static_assert(PairCount >= 1 && PairCount <= MaxAttributePairs);
   const ClipRectangle& window = ClipWindow;

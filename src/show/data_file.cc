@@ -50,9 +50,7 @@ void DataFile::Read(void* destination, int32_t count) {
   delivered_ += wanted;
 }
 
-uint64_t DataFile::RemainingUpperBound() const {
-  return delivered_ < decodedBytes_ ? decodedBytes_ - delivered_ : 0;
-}
+uint64_t DataFile::RemainingUpperBound() const { return delivered_ < decodedBytes_ ? decodedBytes_ - delivered_ : 0; }
 
 void DataFile::Close() {
   decoded_ = HugePageBuffer();

@@ -177,27 +177,22 @@ consteval BlockId BlockNamed(std::string_view name) {
 
 // Every block by the name it has in data.dt1, and the two 3D scene blocks.
 namespace block {
-inline constexpr BlockId P0 = BlockNamed("P0"), P1 = BlockNamed("P1"), P2 = BlockNamed("P2"),
-                         P3 = BlockNamed("P3"), P4 = BlockNamed("P4"), P5 = BlockNamed("P5"),
-                         P6 = BlockNamed("P6"), P7 = BlockNamed("P7"), P8 = BlockNamed("P8"),
-                         P9 = BlockNamed("P9"), P10 = BlockNamed("P10"), P11 = BlockNamed("P11"),
+inline constexpr BlockId P0 = BlockNamed("P0"), P1 = BlockNamed("P1"), P2 = BlockNamed("P2"), P3 = BlockNamed("P3"),
+                         P4 = BlockNamed("P4"), P5 = BlockNamed("P5"), P6 = BlockNamed("P6"), P7 = BlockNamed("P7"),
+                         P8 = BlockNamed("P8"), P9 = BlockNamed("P9"), P10 = BlockNamed("P10"), P11 = BlockNamed("P11"),
                          P12 = BlockNamed("P12"), P13 = BlockNamed("P13"), P14 = BlockNamed("P14");
-inline constexpr BlockId A0 = BlockNamed("A0"), A1 = BlockNamed("A1"), A2 = BlockNamed("A2"),
-                         A3 = BlockNamed("A3"), A4 = BlockNamed("A4"), A5 = BlockNamed("A5"),
-                         A6 = BlockNamed("A6"), A7 = BlockNamed("A7"), A8 = BlockNamed("A8"),
-                         A9 = BlockNamed("A9");
-inline constexpr BlockId B0 = BlockNamed("B0"), B1 = BlockNamed("B1"), B2 = BlockNamed("B2"),
-                         B3 = BlockNamed("B3"), B4 = BlockNamed("B4"), B5 = BlockNamed("B5"),
-                         B6 = BlockNamed("B6"), B7 = BlockNamed("B7"), B8 = BlockNamed("B8"),
-                         B9 = BlockNamed("B9"), B10 = BlockNamed("B10"), B11 = BlockNamed("B11"),
+inline constexpr BlockId A0 = BlockNamed("A0"), A1 = BlockNamed("A1"), A2 = BlockNamed("A2"), A3 = BlockNamed("A3"),
+                         A4 = BlockNamed("A4"), A5 = BlockNamed("A5"), A6 = BlockNamed("A6"), A7 = BlockNamed("A7"),
+                         A8 = BlockNamed("A8"), A9 = BlockNamed("A9");
+inline constexpr BlockId B0 = BlockNamed("B0"), B1 = BlockNamed("B1"), B2 = BlockNamed("B2"), B3 = BlockNamed("B3"),
+                         B4 = BlockNamed("B4"), B5 = BlockNamed("B5"), B6 = BlockNamed("B6"), B7 = BlockNamed("B7"),
+                         B8 = BlockNamed("B8"), B9 = BlockNamed("B9"), B10 = BlockNamed("B10"), B11 = BlockNamed("B11"),
                          B12 = BlockNamed("B12"), B13 = BlockNamed("B13");
-inline constexpr BlockId C0 = BlockNamed("C0"), C1 = BlockNamed("C1"), C2 = BlockNamed("C2"),
-                         C3 = BlockNamed("C3"), C4 = BlockNamed("C4"), C5 = BlockNamed("C5"),
-                         C6 = BlockNamed("C6"), C7 = BlockNamed("C7");
-inline constexpr BlockId D = BlockNamed("D"), E1 = BlockNamed("E1"), E2 = BlockNamed("E2"),
-                         F = BlockNamed("F"), G = BlockNamed("G"), H = BlockNamed("H"),
-                         V = BlockNamed("V"), K1 = BlockNamed("K1"), K2 = BlockNamed("K2"),
-                         K3 = BlockNamed("K3"), Q = BlockNamed("Q");
+inline constexpr BlockId C0 = BlockNamed("C0"), C1 = BlockNamed("C1"), C2 = BlockNamed("C2"), C3 = BlockNamed("C3"),
+                         C4 = BlockNamed("C4"), C5 = BlockNamed("C5"), C6 = BlockNamed("C6"), C7 = BlockNamed("C7");
+inline constexpr BlockId D = BlockNamed("D"), E1 = BlockNamed("E1"), E2 = BlockNamed("E2"), F = BlockNamed("F"),
+                         G = BlockNamed("G"), H = BlockNamed("H"), V = BlockNamed("V"), K1 = BlockNamed("K1"),
+                         K2 = BlockNamed("K2"), K3 = BlockNamed("K3"), Q = BlockNamed("Q");
 inline constexpr BlockId W0 = BlockNamed("W0"), W1 = BlockNamed("W1"), W2 = BlockNamed("W2");
 inline constexpr SceneBlockId FirstScene = {BlockNumberOfKind(FirstSceneName, BlockKind::Scene)},
                               SecondScene = {BlockNumberOfKind(SecondSceneName, BlockKind::Scene)};

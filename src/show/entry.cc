@@ -67,9 +67,7 @@ void ShutDown(ShowContext& show) {
   CurrentScene.bound = 0;
 }
 
-void ReportStartUpFailure(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
+void ReportStartUpFailure(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 // The kit's message, and what it found beyond it when it has more to say.
 std::string MusicFailureLine() {

@@ -120,8 +120,7 @@ void RunWobbleScenes(ShowContext& show) {
         painter.DrawSprite(emblem, SpriteWidth, SpriteHeight, ScreenCentreX, ScreenCentreY, 1);
         PresentFrame();
       });
-  const std::pair<int32_t, BlockId> panels[] = {
-      {4, block::C5}, {5, block::C4}, {6, block::C6}, {7, block::C7}};
+  const std::pair<int32_t, BlockId> panels[] = {{4, block::C5}, {5, block::C4}, {6, block::C6}, {7, block::C7}};
   for (const auto& [bound, picture] : panels) {
     const uint8_t* panel = blocks.Get(picture);
     RunScene(
@@ -152,9 +151,8 @@ void RunFloor(ShowContext& show) {
   RunScene(
       9,
       [&] {
-        PrepareBumpFloor(blocks.Get(block::B1), blocks.Get(block::B10), blocks.Get(block::W1),
-                         blocks.Get(block::W2), blocks.Get(block::B12), blocks.Get(block::A0),
-                         blocks.Get(block::H));
+        PrepareBumpFloor(blocks.Get(block::B1), blocks.Get(block::B10), blocks.Get(block::W1), blocks.Get(block::W2),
+                         blocks.Get(block::B12), blocks.Get(block::A0), blocks.Get(block::H));
         SelectPalette(blocks.Get(block::P0));
         start = TickCount.load();
       },
@@ -165,8 +163,7 @@ void RunFloor(ShowContext& show) {
 }
 
 // Bounds 10 and 17: a band over a background picture that every frame refills.
-void RunBand(ShowContext& show, int32_t bound, const BandContext& context,
-             BlockId palette, BlockId backgroundPicture,
+void RunBand(ShowContext& show, int32_t bound, const BandContext& context, BlockId palette, BlockId backgroundPicture,
              void (*draw)(const BandContext&, int32_t), bool waitForNextTick) {
   const uint8_t* background = show.blocks.Get(backgroundPicture);
   int32_t start = 0;
@@ -186,8 +183,7 @@ void RunBand(ShowContext& show, int32_t bound, const BandContext& context,
 }
 
 BandContext MakeBandContext(const ShowBlocks& blocks, BlockId source, BlockId mix) {
-  return {blocks.Get(source), blocks.Get(block::F), blocks.Get(block::E1), blocks.Get(block::E2),
-          blocks.Get(mix)};
+  return {blocks.Get(source), blocks.Get(block::F), blocks.Get(block::E1), blocks.Get(block::E2), blocks.Get(mix)};
 }
 
 // Bound 11: the 360x240 picture in planar mode 4; the loop only waits.
@@ -245,8 +241,7 @@ void RunHighResolutionPicture(ShowContext& show) {
   RunScene(
       14,
       [&] {
-        show.vesaScreen.ShowVesaPicture(show.blocks.Get(block::V), show.blocks.Get(block::Q),
-                                        VgaOnly);
+        show.vesaScreen.ShowVesaPicture(show.blocks.Get(block::V), show.blocks.Get(block::Q), VgaOnly);
         SelectPalette(show.blocks.Get(block::P8));
       },
       WaitForSceneEnd, ReturnToMode13h);
@@ -302,8 +297,8 @@ void RunEndCard(ShowContext& show) {
       [&] {
         SelectPalette(show.blocks.Get(block::P1));
         std::memset(BackBuffer, 0, FrameBytes);
-        show.layerPainter.DrawSprite(show.blocks.Get(block::D), SpriteWidth, SpriteHeight,
-                                     ScreenCentreX, ScreenCentreY, 0);
+        show.layerPainter.DrawSprite(show.blocks.Get(block::D), SpriteWidth, SpriteHeight, ScreenCentreX, ScreenCentreY,
+                                     0);
         WaitWhileTickIs(TickCount.load());
       },
       [] { PresentFrame(); });

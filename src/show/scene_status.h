@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct SceneStatus {
-  std::atomic<int32_t> bound{0};      // bound of the running scene; 0 in start-up and shutdown
-  std::atomic<bool> hasTime{false};   // whether that scene has drawn a frame with a time
-  std::atomic<int32_t> lastTime{0};   // the t of the last frame that scene drew
+  std::atomic<int32_t> bound{0};     // bound of the running scene; 0 in start-up and shutdown
+  std::atomic<bool> hasTime{false};  // whether that scene has drawn a frame with a time
+  std::atomic<int32_t> lastTime{0};  // the t of the last frame that scene drew
 };
 
 extern SceneStatus CurrentScene;

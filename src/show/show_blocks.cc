@@ -11,9 +11,8 @@ std::string EndedInBlock(const DataFile& file, std::string_view block) {
          " decoded bytes, in block " + std::string(block);
 }
 
-constexpr BlockId SingleAndWorkBlocks[] = {block::D,  block::E1, block::E2, block::F,  block::G,
-                                            block::H,  block::W0, block::V,  block::K1, block::K2,
-                                            block::K3, block::W1, block::W2, block::Q};
+constexpr BlockId SingleAndWorkBlocks[] = {block::D, block::E1, block::E2, block::F,  block::G,  block::H,  block::W0,
+                                           block::V, block::K1, block::K2, block::K3, block::W1, block::W2, block::Q};
 
 }  // namespace
 

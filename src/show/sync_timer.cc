@@ -17,9 +17,9 @@ platform::InterruptHandler PreviousTimerHandler;
 
 namespace {
 
-constexpr int32_t FadeSteps = 32;        // palettes from black up to the loaded one
+constexpr int32_t FadeSteps = 32;  // palettes from black up to the loaded one
 constexpr int32_t FadeCounterStart = 32;
-constexpr int32_t ForceUpload = 9999;    // no bank index equals it
+constexpr int32_t ForceUpload = 9999;  // no bank index equals it
 constexpr int32_t LowestFade = -32;
 constexpr int32_t HighestFade = 31;
 constexpr int32_t FullFlash = 512;
@@ -27,16 +27,12 @@ constexpr int32_t FullFlash = 512;
 void ApplyCommand(int32_t command, int32_t p) {
   FaderState& f = Fader;
   switch (command) {
-    case SetFlashStart:
-      f.flashStart = p * 4;
-      break;
+    case SetFlashStart: f.flashStart = p * 4; break;
     case Flash:
       f.flashLevel = f.flashStart + p;
       f.flashDecay = -p;
       break;
-    case SetFade:
-      f.fadeLevel = p - 32;
-      break;
+    case SetFade: f.fadeLevel = p - 32; break;
     case FadeUp:
       f.stopAtNormal = 0;
       f.fadeSpeed = p;
@@ -52,11 +48,8 @@ void ApplyCommand(int32_t command, int32_t p) {
       f.fadeCounter = FadeCounterStart;
       f.fadeSpeed = f.fadeLevel > 0 ? -p : (f.fadeLevel < 0 ? p : 0);
       break;
-    case NextScene:
-      SceneIndex.fetch_add(1);
-      break;
-    default:
-      break;
+    case NextScene: SceneIndex.fetch_add(1); break;
+    default: break;
   }
 }
 
@@ -114,8 +107,7 @@ void SyncTimerHandler() {
   Fader.flashLevel += Fader.flashDecay;
   StopAtNormalLevel();
   ClampFadeAndFlash();
-  Fader.bankIndex = std::clamp(Fader.fadeLevel + 32 + (Fader.flashLevel >> 2), 0,
-                               PaletteBankCount - 1);
+  Fader.bankIndex = std::clamp(Fader.fadeLevel + 32 + (Fader.flashLevel >> 2), 0, PaletteBankCount - 1);
   if (Fader.bankIndex != UploadedIndex.load()) {
     UploadedIndex.store(Fader.bankIndex);
     UploadBank(Fader.bankIndex);

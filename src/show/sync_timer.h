@@ -28,7 +28,6 @@ constexpr int32_t PaletteBankCount = 64;
 constexpr int32_t PaletteSize = 768;
 extern uint8_t PaletteBank[PaletteBankCount][PaletteSize];
 
-
 void SyncTimerHandler();
 void SelectPalette(const uint8_t* palette);
 

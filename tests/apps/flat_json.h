@@ -14,7 +14,7 @@ namespace test_json {
 struct Value {
   enum Kind { Null, Number, String } kind = Null;
   double number = 0.0;
-  std::string text;      // the string, or the number as written
+  std::string text;  // the string, or the number as written
 };
 
 using FlatObject = std::vector<std::pair<std::string, Value>>;

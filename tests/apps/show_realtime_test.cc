@@ -10,16 +10,16 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host/window/realtime_host.h"
 #include "apps/child_process.h"
 #include "apps/x_display.h"
 #include "host/options/show_config.h"
+#include "host/window/realtime_host.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
@@ -39,8 +39,8 @@ test_process::Launch DummyDriverLaunch(const std::filesystem::path& folder,
   test_process::Launch launch;
   launch.arguments = {program.string()};
   launch.folder = folder;
-  launch.setEnvironment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
-                           {"XDG_CONFIG_HOME", folder.string()}};
+  launch.setEnvironment = {
+      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", folder.string()}};
   launch.errorFile = folder / "stderr.txt";
   return launch;
 }
@@ -57,8 +57,8 @@ TEST(ShowInRealTimeTest, TheMusicsSceneCommandsPlayTheShowToItsEnd) {
 
 struct MessageCase {
   const char* name;
-  bool withData;       // the folder holds the short show's data files
-  const char* config;  // vgashow/show.conf in the configuration folder; nullptr for none
+  bool withData;                           // the folder holds the short show's data files
+  const char* config;                      // vgashow/show.conf in the configuration folder; nullptr for none
   std::map<std::string, std::string> set;  // over the dummy drivers' environment
   std::vector<std::string> unset;
   int status;
@@ -93,6 +93,7 @@ TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
       << errors;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Messages, ShowMessageTest,
     testing::Values(
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NoDataFiles", false, nullptr, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"}),
     CaseName());
+// clang-format on
 
 TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEveryFile) {
   namespace fs = std::filesystem;
@@ -126,8 +128,8 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   const fs::path data = prefix / "share" / "tideglass";
   std::set<fs::path> expected;
   for (const char* file : {"bin/show", "bin/show-record", "bin/show-data", "lib/tideglass/libshow-video.so",
-                           "share/tideglass/data.dt1", "share/tideglass/data.dt2", "share/applications/tideglass.desktop",
-                           "share/icons/hicolor/scalable/apps/tideglass.svg"}) {
+                           "share/tideglass/data.dt1", "share/tideglass/data.dt2",
+                           "share/applications/tideglass.desktop", "share/icons/hicolor/scalable/apps/tideglass.svg"}) {
     expected.insert(prefix / file);
   }
   std::set<fs::path> installed;
@@ -181,9 +183,9 @@ TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
   // No scene commands: the show would never end by itself.
   fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::VisibleModule());
   // The show on a terminal of its own, so the setup screen shows.
-  test_terminal::TerminalChild show(test_process::BuiltProgram("show"), folder,
-                                    {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                     "XDG_CONFIG_HOME=" + folder.string(), "TERM=xterm"});
+  test_terminal::TerminalChild show(
+      test_process::BuiltProgram("show"), folder,
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.string(), "TERM=xterm"});
   ASSERT_TRUE(show.WaitForText("Esc: cancel"));
   if (c.duringTheShow) {
     show.Type("\r");
@@ -198,6 +200,7 @@ TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
   EXPECT_TRUE(show.TerminalIsSane());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Signals, ShowStopTest,
     testing::Values(StopCase{"CtrlCOnTheSetupScreen", false, "\x03", SIGINT, 130},
@@ -206,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"CtrlCDuringTheShow", true, "\x03", SIGINT, 130},
                     StopCase{"SigtermDuringTheShow", true, nullptr, SIGTERM, 143}),
     CaseName());
+// clang-format on
 
 // Without a terminal the setup screen does not show; SIGINT still ends the
 // show in order.

@@ -15,8 +15,8 @@
 
 #include "apps/child_process.h"
 #include "apps/flat_json.h"
-#include "image/png_reader.h"
 #include "host/wav_reader.h"
+#include "image/png_reader.h"
 #include "show/scene_status.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
@@ -28,9 +28,8 @@ namespace fs = std::filesystem;
 using test_json::FlatObject;
 using test_json::Value;
 
-const std::vector<std::string> FrameKeys = {"frame", "time",   "tick",    "sceneIndex",
-                                            "bound", "t",      "mode",    "width",
-                                            "height", "palette", "image"};
+const std::vector<std::string> FrameKeys = {"frame", "time",  "tick",   "sceneIndex", "bound", "t",
+                                            "mode",  "width", "height", "palette",    "image"};
 
 struct Recording {
   int status = -1;
@@ -342,10 +341,8 @@ TEST(ShowRecordTest, UserErrorsEndInOneLine) {
       {"no directory", {}, 2, "usage: show-record"},
       {"unknown option", {"--speed", "2", "out"}, 2, "usage: show-record"},
       {"bad value", {"--fps", "fast", "out"}, 2, "usage: show-record"},
-      {"missing data directory", {"--data", (empty / "nowhere").string(), "out"}, 1,
-       "cannot use data directory"},
-      {"output under a file", {"--data", empty.string(), "/dev/null/out"}, 1,
-       "cannot create output directory"},
+      {"missing data directory", {"--data", (empty / "nowhere").string(), "out"}, 1, "cannot use data directory"},
+      {"output under a file", {"--data", empty.string(), "/dev/null/out"}, 1, "cannot create output directory"},
       // The show's own line and status for missing data files.
       {"no data files", {"--data", empty.string(), "--silent", "out"}, 1, "data.dt"},
   };
@@ -521,8 +518,8 @@ void ExpectPartOfWholeRun(const Recording& whole, const Recording& part, const s
 
 TEST(ShowRecordStartTest, FramesAndAudioFromAStartAreThoseOfTheWholeRun) {
   const fs::path data = DataFolder(AudibleSong(ShortShowCues()));
-  const std::vector<std::string> common = {"--fps", "35", "--every", "3", "--rate", "22050",
-                                           "--esc-at", std::to_string(SceneStart(17) + 1.0)};
+  const std::vector<std::string> common = {"--fps",  "35",    "--every",  "3",
+                                           "--rate", "22050", "--esc-at", std::to_string(SceneStart(17) + 1.0)};
   const auto with = [&](std::vector<std::string> more) {
     more.insert(more.end(), common.begin(), common.end());
     return more;
@@ -555,8 +552,8 @@ TEST(ShowRecordStartTest, FramesAndAudioFromAStartAreThoseOfTheWholeRun) {
     size_t first;  // the whole run's frame the recording starts with
   };
   std::vector<StartCase> cases;
-  for (const auto& [name, scene] : {std::pair{"the bump floor", 9}, {"the landscape", 12},
-                                    {"the 3D scene", 13}, {"the glass band", 16}}) {
+  for (const auto& [name, scene] :
+       {std::pair{"the bump floor", 9}, {"the landscape", 12}, {"the 3D scene", 13}, {"the glass band", 16}}) {
     const double inside = SceneStart(scene) + 0.8;
     cases.push_back({std::string("inside ") + name, {"--start", text(inside)}, firstAtTime(inside)});
   }
@@ -564,9 +561,8 @@ TEST(ShowRecordStartTest, FramesAndAudioFromAStartAreThoseOfTheWholeRun) {
   const size_t bandStart = firstUnder(BoundOfScene(10));
   ASSERT_LT(bandStart, whole.frames.size());
   ASSERT_EQ(Number(whole.frames[bandStart - 1], "bound"), BoundOfScene(9));
-  cases.push_back({"at a scene change",
-                   {"--start", text(Number(whole.frames[bandStart - 1], "time") + 1e-9)},
-                   bandStart});
+  cases.push_back(
+      {"at a scene change", {"--start", text(Number(whole.frames[bandStart - 1], "time") + 1e-9)}, bandStart});
   cases.push_back({"the landscape as a scene", {"--scene", "12"}, firstUnder(BoundOfScene(12))});
 
   for (const StartCase& c : cases) {

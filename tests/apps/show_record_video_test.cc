@@ -165,8 +165,8 @@ void CheckLosslessModes(bool vga, const std::vector<std::string>& modes) {
     const std::vector<int64_t>& frames = framesOfMode[mode];
     wanted[frames[frames.size() / 2]] = mode;
   }
-  const test_video::DecodedVideo video = test_video::ReadVideo(
-      (run.folder / "show.mkv").string(), [&](int64_t k) { return wanted.count(k) != 0; });
+  const test_video::DecodedVideo video =
+      test_video::ReadVideo((run.folder / "show.mkv").string(), [&](int64_t k) { return wanted.count(k) != 0; });
   ASSERT_TRUE(video.valid) << video.error;
   EXPECT_EQ(video.videoStreams, 1);
   EXPECT_EQ(video.audioStreams, 1);
@@ -177,11 +177,9 @@ void CheckLosslessModes(bool vga, const std::vector<std::string>& modes) {
   for (size_t i = 0; i < video.pictures.size(); ++i) {
     const int64_t k = video.pictureNumbers[i];
     const LoggedFrame& logged = log[LoggedFrameOf(log, k)];
-    const test_png::DecodedPng source =
-        test_png::ReadPng((run.folder / "rec" / logged.image).string());
+    const test_png::DecodedPng source = test_png::ReadPng((run.folder / "rec" / logged.image).string());
     ASSERT_EQ(source.width, logged.width) << wanted[k];
-    EXPECT_EQ(WrongPixels(video.pictures[i], logged, source), 0)
-        << wanted[k] << " in video frame " << k;
+    EXPECT_EQ(WrongPixels(video.pictures[i], logged, source), 0) << wanted[k] << " in video frame " << k;
   }
 
   const test_wav::ParsedWav wav = test_wav::ParseWav((run.folder / "rec" / "audio.wav").string());
@@ -204,8 +202,7 @@ TEST(ShowRecordVideoTest, LosslessPicturesHoldThePlanarFallbackOfTheVgaOption) {
 
 TEST(ShowRecordVideoTest, DefaultFileIsOneH264AndOneAacStreamAtSixtyFramesASecond) {
   const fs::path data = DataFolder(SceneEveryRow(14));
-  const VideoRun run =
-      RecordVideo(data, {"--video", "show.mp4", "--size", "320x240", "--seconds", "1"});
+  const VideoRun run = RecordVideo(data, {"--video", "show.mp4", "--size", "320x240", "--seconds", "1"});
   ASSERT_EQ(run.status, 0) << run.errors;
   // Without a folder only the video is written.
   EXPECT_EQ(std::distance(fs::directory_iterator(run.folder), fs::directory_iterator()), 2)
@@ -243,8 +240,8 @@ double Difference(const test_video::VideoPicture& a, const test_video::VideoPict
   double sum = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) {
     for (int shift = 0; shift < 24; shift += 8) {
-      sum += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
-                      static_cast<int>((b.pixels[i] >> shift) & 0xFF));
+      sum +=
+          std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF));
     }
   }
   return sum / static_cast<double>(a.pixels.size() * 3);
@@ -267,8 +264,7 @@ TEST(ShowRecordVideoTest, SceneChangeAndItsSyncRowKeepTheirTimesInTheDecodedStre
   const int row = 20;
   const fs::path data = DataFolder(SoundAtSceneChange(10, row));
   for (const char* file : {"show.mp4", "show.mkv"}) {
-    std::vector<std::string> options = {"--video",   file,  "--size", "320x240",
-                                        "--seconds", "2.7", "rec"};
+    std::vector<std::string> options = {"--video", file, "--size", "320x240", "--seconds", "2.7", "rec"};
     if (std::string(file) == "show.mkv") options.push_back("--lossless");
     const VideoRun run = RecordVideo(data, options);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -289,8 +285,7 @@ TEST(ShowRecordVideoTest, SceneChangeAndItsSyncRowKeepTheirTimesInTheDecodedStre
     // In the file.
     const auto still = static_cast<size_t>((heard - 0.3) * Fps);
     size_t changed = still + 1;
-    while (changed < video.pictures.size() &&
-           Difference(video.pictures[changed], video.pictures[still]) < 8.0) {
+    while (changed < video.pictures.size() && Difference(video.pictures[changed], video.pictures[still]) < 8.0) {
       ++changed;
     }
     ASSERT_LT(changed, video.pictures.size()) << file;
@@ -312,10 +307,7 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
     const char* says;
   };
   const Case cases[] = {
-      {"unwritable folder",
-       {"--video", "missing/show.mp4"},
-       "missing/show.mp4",
-       "missing/show.mp4"},
+      {"unwritable folder", {"--video", "missing/show.mp4"}, "missing/show.mp4", "missing/show.mp4"},
       {"not a video name", {"--video", "show.avi"}, "show.avi", "show.avi"},
       {"lossless in mp4", {"--video", "show.mp4", "--lossless"}, "show.mp4", "show.mp4"},
       // A run cut short is not the show.

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,8 +20,8 @@
 #include "apps/flat_json.h"
 #include "apps/x_display.h"
 #include "host/picture/picture_geometry.h"
-#include "host/window/realtime_host.h"
 #include "host/wav_reader.h"
+#include "host/window/realtime_host.h"
 #include "host/window/window_log.h"
 #include "image/png_reader.h"
 #include "show/scene_status.h"
@@ -59,8 +59,7 @@ PictureCheck CheckWindow(const test_x::Screen& screen, const test_x::WindowGeome
       const int sx = window.x + x, sy = window.y + y;
       if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
       const uint32_t colour = screen.At(sx, sy);
-      const bool inPicture = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
-                             y < rect.y + rect.height;
+      const bool inPicture = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
       if (!inPicture) {
         check.barsBlack = check.barsBlack && colour == 0;
         continue;
@@ -75,9 +74,7 @@ PictureCheck CheckWindow(const test_x::Screen& screen, const test_x::WindowGeome
   return check;
 }
 
-bool ShowsPicture(const PictureCheck& check) {
-  return check.barsBlack && check.colours > 16 && check.litShare > 0.5;
-}
+bool ShowsPicture(const PictureCheck& check) { return check.barsBlack && check.colours > 16 && check.litShare > 0.5; }
 
 class ShowWindowTest : public ::testing::Test {
  protected:
@@ -101,8 +98,7 @@ class ShowWindowTest : public ::testing::Test {
   // vgashow/show.conf, nullptr for none; `audio` is SDL's audio driver, and
   // with "disk" the sound it plays goes to scratch_/sound.raw.
   void StartShow(const std::vector<std::string>& options = {}, const char* config = nullptr,
-                 const content::XmModule& song = fixture::VisibleModule(),
-                 const std::string& audio = "dummy") {
+                 const content::XmModule& song = fixture::VisibleModule(), const std::string& audio = "dummy") {
     fixture::WriteShowData(folder_, fixture::DefaultBlocks(), song);
     if (config != nullptr) {
       fs::create_directories(scratch_ / "vgashow");
@@ -121,8 +117,7 @@ class ShowWindowTest : public ::testing::Test {
     // allocations past exit (some in modules already unloaded, which no
     // suppression can name), so this run checks memory errors but not leaks.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    launch.setEnvironment["ASAN_OPTIONS"] =
-        std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
+    launch.setEnvironment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     launch.unsetEnvironment = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
     launch.outputFile = scratch_ / "show-output.txt";
     launch.errorFile = scratch_ / "show-errors.txt";
@@ -133,9 +128,7 @@ class ShowWindowTest : public ::testing::Test {
   std::string Output() const { return test_process::ReadText(scratch_ / "show-output.txt"); }
   test_x::WindowGeometry Window() { return test_x::FindShowWindow(server_.Display(), scratch_); }
   test_x::Screen Screen() { return test_x::CaptureScreen(server_.Display(), scratch_); }
-  void Tool(std::vector<std::string> arguments) {
-    test_x::RunTool(server_.Display(), std::move(arguments), scratch_);
-  }
+  void Tool(std::vector<std::string> arguments) { test_x::RunTool(server_.Display(), std::move(arguments), scratch_); }
 
   fs::path folder_;
   fs::path scratch_;
@@ -146,25 +139,25 @@ class ShowWindowTest : public ::testing::Test {
 TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
   StartShow();
   test_x::WindowGeometry window;
-  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
-      << "no window: " << Errors();
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); })) << "no window: " << Errors();
   // The default size: the largest 4:3 in 80% of the 1280x1024 screen.
   EXPECT_EQ(window.width, 1024);
   EXPECT_EQ(window.height, 768);
 
   PictureCheck check;
   ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(check = CheckWindow(Screen(), window)); }))
-      << "colours " << check.colours << ", lit " << check.litShare << ", bars black "
-      << check.barsBlack << ": " << Errors();
+      << "colours " << check.colours << ", lit " << check.litShare << ", bars black " << check.barsBlack << ": "
+      << Errors();
 
   // A wide window: the picture stays 4:3 between black bars.
   Tool({"xdotool", "windowsize", window.id, "1200", "600"});
-  ASSERT_TRUE(PollWhileRunning(show_, [&] {
-    window = Window();
-    return window.width == 1200 && window.height == 600 &&
-           ShowsPicture(check = CheckWindow(Screen(), window));
-  })) << "colours " << check.colours << ", lit " << check.litShare << ", bars black "
-      << check.barsBlack;
+  ASSERT_TRUE(PollWhileRunning(show_,
+                               [&] {
+                                 window = Window();
+                                 return window.width == 1200 && window.height == 600 &&
+                                        ShowsPicture(check = CheckWindow(Screen(), window));
+                               }))
+      << "colours " << check.colours << ", lit " << check.litShare << ", bars black " << check.barsBlack;
 
   // F12: the native picture and the 4:3 one, in a folder the show makes in
   // the user's pictures, and a line that says where.
@@ -178,8 +171,8 @@ TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
     upscaled = test_png::ReadPng((shots / "screenshot-0001-4x3.png").string());
     return native.width > 0 && upscaled.width > 0;
   })) << Errors();
-  EXPECT_EQ(Output(), "show: screenshot " + (shots / "screenshot-0001.png").string() +
-                          " and screenshot-0001-4x3.png\n");
+  EXPECT_EQ(Output(),
+            "show: screenshot " + (shots / "screenshot-0001.png").string() + " and screenshot-0001-4x3.png\n");
   EXPECT_FALSE(fs::exists(folder_ / "screenshot-0001.png"));
   EXPECT_EQ(native.width, 320);
   EXPECT_EQ(native.height, 200);
@@ -200,11 +193,9 @@ TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
 TEST_F(ShowWindowTest, F11TogglesFullscreenWithoutAWindowManager) {
   StartShow();
   test_x::WindowGeometry window;
-  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
-      << "no window: " << Errors();
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); })) << "no window: " << Errors();
   PictureCheck check;
-  ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(check = CheckWindow(Screen(), window)); }))
-      << Errors();
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(check = CheckWindow(Screen(), window)); })) << Errors();
   const test_x::WindowGeometry windowed = window;
 
   struct Step {
@@ -215,11 +206,15 @@ TEST_F(ShowWindowTest, F11TogglesFullscreenWithoutAWindowManager) {
   for (const Step& step : steps) {
     Tool({"xdotool", "windowfocus", "--sync", window.id});
     Tool({"xdotool", "key", "F11"});
-    EXPECT_TRUE(PollWhileRunning(show_, [&] {
-      window = Window();
-      return window.x == step.expected.x && window.y == step.expected.y && window.width == step.expected.width &&
-             window.height == step.expected.height && ShowsPicture(check = CheckWindow(Screen(), window));
-    })) << step.name << ": " << window.width << "x" << window.height << " at " << window.x << "," << window.y
+    EXPECT_TRUE(PollWhileRunning(show_,
+                                 [&] {
+                                   window = Window();
+                                   return window.x == step.expected.x && window.y == step.expected.y &&
+                                          window.width == step.expected.width &&
+                                          window.height == step.expected.height &&
+                                          ShowsPicture(check = CheckWindow(Screen(), window));
+                                 }))
+        << step.name << ": " << window.width << "x" << window.height << " at " << window.x << "," << window.y
         << ", colours " << check.colours << ", lit " << check.litShare << ", bars black " << check.barsBlack;
   }
   Tool({"xdotool", "key", "Escape"});
@@ -241,8 +236,7 @@ TEST_F(ShowWindowTest, TheCommandLineWinsOverTheConfigurationFile) {
   for (const Case& c : cases) {
     StartShow(c.options, c.config);
     test_x::WindowGeometry window;
-    ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); }))
-        << "no window: " << Errors();
+    ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); })) << "no window: " << Errors();
     EXPECT_EQ(window.width, c.width) << c.config;
     EXPECT_EQ(window.height, c.height) << c.config;
     Tool({"xdotool", "windowfocus", "--sync", window.id});
@@ -330,8 +324,13 @@ AroundKey FramesAround(const std::vector<test_json::FlatObject>& lines, const st
 // the sound at the window's rate), up to `seconds`.
 fs::path RecordOffline(const fs::path& data, const fs::path& output, double seconds) {
   test_process::Launch launch;
-  launch.arguments = {test_process::BuiltProgram("show-record").string(), "--data", data.string(),
-                      "--esc-at", std::to_string(seconds), "--rate", std::to_string(SoundRate),
+  launch.arguments = {test_process::BuiltProgram("show-record").string(),
+                      "--data",
+                      data.string(),
+                      "--esc-at",
+                      std::to_string(seconds),
+                      "--rate",
+                      std::to_string(SoundRate),
                       output.string()};
   launch.errorFile = output.string() + "-errors.txt";
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
@@ -404,10 +403,12 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   Tool({"xdotool", "windowfocus", "--sync", window.id});
   const auto waitForFramesAfter = [&](const std::string& key, int nth) {
     AroundKey around;
-    EXPECT_TRUE(PollWhileRunning(show_, [&] {
-      around = FramesAround(LogLines(log), key, nth);
-      return around.after.size() >= 3;
-    })) << key << ": " << Errors();
+    EXPECT_TRUE(PollWhileRunning(show_,
+                                 [&] {
+                                   around = FramesAround(LogLines(log), key, nth);
+                                   return around.after.size() >= 3;
+                                 }))
+        << key << ": " << Errors();
     return around;
   };
 
@@ -436,8 +437,7 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   const AroundKey resumed = waitForFramesAfter("Space", 1);
   ASSERT_TRUE(resumed.before.has_value() && !resumed.after.empty());
   EXPECT_LT(NumberOf(resumed.after.front(), "time") - NumberOf(*resumed.before, "time"), 0.1);
-  EXPECT_EQ(test_x::RunTool(server_.Display(), {"xdotool", "getwindowname", window.id}, scratch_)
-                .find("paused"),
+  EXPECT_EQ(test_x::RunTool(server_.Display(), {"xdotool", "getwindowname", window.id}, scratch_).find("paused"),
             std::string::npos);
 
   // Home: a new run from the very start.
@@ -451,7 +451,6 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   Tool({"xdotool", "key", "Escape"});
   EXPECT_EQ(show_.Wait(), 0) << Errors();
 }
-
 
 TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   const fs::path folder = fixture::MakeRunFolder("run");

@@ -40,8 +40,8 @@ class XvfbServer {
     int fds[2];
     if (pipe(fds) != 0) return false;
     test_process::Launch launch;
-    launch.arguments = {FindProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                        "1280x1024x24", "-nolisten", "tcp"};
+    launch.arguments = {FindProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                        "-nolisten",         "tcp"};
     launch.errorFile = logFile;
     launch.keepOpenFd = fds[1];
     const bool started = server_.Start(launch);
@@ -111,14 +111,12 @@ struct WindowGeometry {
 
 // The show's window by its title, with its place on the screen; an empty id
 // while there is none.
-inline WindowGeometry FindShowWindow(const std::string& display,
-                                     const std::filesystem::path& scratch) {
+inline WindowGeometry FindShowWindow(const std::string& display, const std::filesystem::path& scratch) {
   WindowGeometry window;
   std::stringstream ids(RunTool(display, {"xdotool", "search", "--name", "^Tideglass"}, scratch));
   ids >> window.id;
   if (window.id.empty()) return window;
-  std::stringstream shell(
-      RunTool(display, {"xdotool", "getwindowgeometry", "--shell", window.id}, scratch));
+  std::stringstream shell(RunTool(display, {"xdotool", "getwindowgeometry", "--shell", window.id}, scratch));
   for (std::string line; std::getline(shell, line);) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;

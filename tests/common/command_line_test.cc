@@ -58,8 +58,7 @@ struct SecondsCase {
   std::optional<double> value;  // nullopt: refused
 };
 
-void ExpectSeconds(bool (*parse)(std::string_view, double, double&), double most,
-                   std::span<const SecondsCase> cases) {
+void ExpectSeconds(bool (*parse)(std::string_view, double, double&), double most, std::span<const SecondsCase> cases) {
   for (const SecondsCase& c : cases) {
     constexpr double Untouched = -1.0;
     double value = Untouched;
@@ -178,9 +177,10 @@ struct GrammarCase {
   Outcome outcome;
   Tally tally = {};                     // compared when the outcome is Run
   std::vector<std::string> words = {};  // compared when the outcome is Run
-  const char* error = "";          // the whole line, when the outcome is Error
+  const char* error = "";               // the whole line, when the outcome is Error
 };
 
+// clang-format off
 const GrammarCase GrammarCases[] = {
     {"words keep their order among options", "--", {"a", "--count", "3", "b", "--loud"}, Outcome::Run, {3, true},
      {"a", "b"}},
@@ -206,6 +206,7 @@ const GrammarCase GrammarCases[] = {
     {"the next argument is the value even with dashes", "--", {"--count", "--help"}, Outcome::Error, {}, {},
      "--count needs a number from 0 to 9, not \"--help\""},
 };
+// clang-format on
 
 TEST(CommandLineGrammarTest, OptionsWordsHelpVersionAndErrors) {
   for (const GrammarCase& c : GrammarCases) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/meshes/scene_flight.h"
-#include "content/song/song_arrangement.h"
 #include "content/meshes/scene_orbit.h"
+#include "content/song/song_arrangement.h"
 #include "content/writers/scene_writer.h"
 #include "engine3d/geometry.h"
 #include "engine3d/scene.h"

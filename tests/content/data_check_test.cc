@@ -1,5 +1,7 @@
 // show-data: the whole build is checked as the show reads it and unpacked;
 // broken copies are refused with one clear line each.
+#include "content/data_check.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +12,14 @@
 #include <vector>
 
 #include "content/art/art_flight.h"
-#include "content/data_check.h"
-#include "content/writers/data_file_writer.h"
 #include "content/data_unpack.h"
 #include "content/meshes/scene_flight.h"
-#include "content/writers/scene_writer.h"
 #include "content/show_data_build.h"
 #include "content/show_data_tool.h"
 #include "content/song/song.h"
 #include "content/song/xm_module.h"
+#include "content/writers/data_file_writer.h"
+#include "content/writers/scene_writer.h"
 #include "kit/kit.h"
 #include "show/sync_commands.h"
 #include "support/case_names.h"
@@ -44,8 +45,8 @@ class ShowData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // ctest runs each test in a process of its own, side by side: one folder per process.
-    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "show-tests" /
-                                        "ShowData" / ("build-" + std::to_string(getpid())));
+    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "show-tests" / "ShowData" /
+                                        ("build-" + std::to_string(getpid())));
     std::filesystem::remove_all(*folder_);
     std::filesystem::create_directories(*folder_);
     fixture::WriteBytes(*folder_ / "data.dt1", WriteDataFile(BuildDataBlocks()));
@@ -83,9 +84,9 @@ TEST_F(ShowData, ATruncatedCopyFailsNamingWhereItEnds) {
 TEST_F(ShowData, UnpacksEveryBlockIntoFilesAPersonCanOpen) {
   const std::filesystem::path out = fixture::MakeRunFolder("show-data-unpacked");
   ASSERT_EQ(UnpackDataFile(Folder() / "data.dt1", out), "");
-  for (const char* file : {"P0.png", "A0.png", "A0-P0.png", "B12.png", "C3.png", "D.png", "V.png",
-                           "Q.png", "contact-sheet.png", "first-3d-scene.json",
-                           "first-3d-scene-object0.obj", "second-3d-scene.json"}) {
+  for (const char* file :
+       {"P0.png", "A0.png", "A0-P0.png", "B12.png", "C3.png", "D.png", "V.png", "Q.png", "contact-sheet.png",
+        "first-3d-scene.json", "first-3d-scene-object0.obj", "second-3d-scene.json"}) {
     EXPECT_TRUE(std::filesystem::exists(out / file)) << file;
   }
   // One OBJ face line per face of the flown object.
@@ -125,6 +126,7 @@ TEST_P(BrokenData, FailsWithOneClearLine) {
   EXPECT_TRUE(AnyLineHas(report, GetParam().expected)) << report.problems[0];
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Check, BrokenData,
     ::testing::Values(
@@ -156,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](DataBlockSet&, std::vector<uint8_t>& trailing) { trailing = {1, 2, 3}; },
                  "3 decoded bytes follow the last block"}),
     CaseName());
+// clang-format on
 
 TEST(BrokenData, EachMissingFileIsNamed) {
   const CheckReport report = CheckDataFolder(fixture::MakeRunFolder("show-data-empty"));
@@ -206,6 +209,7 @@ TEST_P(MusicCheck, AnswersWhatTheShowWillDo) {
   EXPECT_EQ(report.problems[0], GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Check, MusicCheck,
     ::testing::Values(
@@ -257,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"Tempo32", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 76, 32); },
                   "data.dt2: Invalid module file"}),
     CaseName());
+// clang-format on
 
 TEST(ShowDataCommand, AnswersAMissingOrUnknownSubcommandWithUsage) {
   char name[] = "show-data", unknown[] = "frobnicate", check[] = "check";

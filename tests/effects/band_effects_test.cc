@@ -26,9 +26,7 @@ struct BandBlocks {
   std::vector<uint8_t> relief = std::vector<uint8_t>(512 * 256, 0);
   std::vector<uint8_t> mix = std::vector<uint8_t>(65536, 0);
 
-  BandContext Context() const {
-    return {source.data(), shades.data(), texture.data(), relief.data(), mix.data()};
-  }
+  BandContext Context() const { return {source.data(), shades.data(), texture.data(), relief.data(), mix.data()}; }
   // Each pixel shows the relief value of its cell: the shade of relief r is r
   // in every row and the mix table passes the shade through.
   void ShowRelief() {
@@ -178,7 +176,7 @@ TEST_F(BandTest, TexturedColourComesFromTheRowsColourAndShadeTables) {
   std::fill(blocks.source.begin(), blocks.source.end(), 0xF0);
   std::fill(blocks.mix.begin(), blocks.mix.end(), 0xF1);
   for (int32_t y = 0; y < 200; ++y) {
-    blocks.source[256 * y + 5] = static_cast<uint8_t>(y);   // colour of texture value 5 in row y
+    blocks.source[256 * y + 5] = static_cast<uint8_t>(y);      // colour of texture value 5 in row y
     blocks.shades[256 * y + 9] = static_cast<uint8_t>(y % 7);  // shade of relief 9 in row y
   }
   for (int32_t colour = 0; colour < 200; ++colour) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using effect_fixtures::NoiseMap;
 using effect_fixtures::Frame;
+using effect_fixtures::NoiseMap;
 using effect_fixtures::Pixel;
 
 constexpr size_t MapBytes = 256 * 256;
@@ -31,12 +31,11 @@ class BumpFloorTest : public FloorEffectTest {
   }
 
   void Prepare() {
-    PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(),
-                     height.data(), shade.data(), sky.data());
+    PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(), height.data(), shade.data(),
+                     sky.data());
   }
-  Map colour = Map(MapBytes), light = Map(MapBytes), slopeDown = Map(MapBytes),
-      slopeAcross = Map(MapBytes), height = Map(MapBytes), shade = Map(MapBytes),
-      sky = Map(512 * 128);
+  Map colour = Map(MapBytes), light = Map(MapBytes), slopeDown = Map(MapBytes), slopeAcross = Map(MapBytes),
+      height = Map(MapBytes), shade = Map(MapBytes), sky = Map(512 * 128);
 };
 
 TEST(HeightSlopeTest, ClampsToASignedByte) {
@@ -44,28 +43,27 @@ TEST(HeightSlopeTest, ClampsToASignedByte) {
     uint8_t c, near, far;
     int8_t slope;
   } const cases[] = {
-      {255, 0, 0, 127},      // 255, clamped
-      {0, 255, 255, -128},   // -255, clamped
-      {10, 20, 0, -5},       // -10 - (-20 >> 2)
-      {100, 60, 20, 50},     // 40 - (-40 >> 2)
-      {50, 10, 30, 35},      // 40 - (20 >> 2)
+      {255, 0, 0, 127},     // 255, clamped
+      {0, 255, 255, -128},  // -255, clamped
+      {10, 20, 0, -5},      // -10 - (-20 >> 2)
+      {100, 60, 20, 50},    // 40 - (-40 >> 2)
+      {50, 10, 30, 35},     // 40 - (20 >> 2)
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HeightSlope(c.c, c.near, c.far), c.slope)
-        << int(c.c) << " " << int(c.near) << " " << int(c.far);
+    EXPECT_EQ(HeightSlope(c.c, c.near, c.far), c.slope) << int(c.c) << " " << int(c.near) << " " << int(c.far);
   }
 }
 
 TEST_F(BumpFloorTest, SlopeNeighboursWrapAtRowAndColumnZero) {
-  height[0] = 100;       // row 0, column 0
-  height[65535] = 60;    // its left neighbour: the map's last cell
-  height[65534] = 20;    // and the one beyond it
-  height[65280] = 80;    // above row 0 lies row 255 ...
-  height[65024] = 0;     // ... and row 254
-  height[256] = 50;      // row 1, column 0: left of it is row 0's last cell
+  height[0] = 100;     // row 0, column 0
+  height[65535] = 60;  // its left neighbour: the map's last cell
+  height[65534] = 20;  // and the one beyond it
+  height[65280] = 80;  // above row 0 lies row 255 ...
+  height[65024] = 0;   // ... and row 254
+  height[256] = 50;    // row 1, column 0: left of it is row 0's last cell
   height[255] = 10;
   height[254] = 30;
-  height[261] = 9;       // row 1, column 5: two rows up is row 255
+  height[261] = 9;  // row 1, column 5: two rows up is row 255
   height[5] = 1;
   height[65285] = 200;
   Prepare();
@@ -83,7 +81,7 @@ TEST_F(BumpFloorTest, HeadingTurnsBackwardAndOnlyTheOffsetsLowBytesMove) {
   // floorOffsetU loses the low byte of CosineTable[t] (1024 -> 0, 1023 -> 255).
   struct Case {
     int32_t t, heading, offsetU, offsetV;
-  } const cases[] = {{0, 0, 0, 0},       {1, 1023, 1, 255}, {2, 1023, 1, 255},
+  } const cases[] = {{0, 0, 0, 0},      {1, 1023, 1, 255}, {2, 1023, 1, 255},
                      {3, 1023, 1, 255}, {4, 1023, 1, 255}, {5, 1022, 1, 254}};
   Prepare();
   for (const Case& c : cases) {

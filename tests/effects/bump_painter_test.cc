@@ -162,17 +162,17 @@ TEST_F(TwoLightTest, FlatPictureAddsTheTwoSamplesInsideTheMap) {
     int32_t fromColumns;   // light map byte = its column (the sum before the limit)
     int32_t fromRows;      // light map byte = its row
   } const cases[] = {
-      {10, 10, 1, 92, 60},           // light 2's column -40 is outside
-      {10, 49, 1, 131, 60},          // ... still outside at column -1
-      {10, 50, 2, 132 + 0, 60 + 88}, // light 2 enters at column 0
+      {10, 10, 1, 92, 60},            // light 2's column -40 is outside
+      {10, 49, 1, 131, 60},           // ... still outside at column -1
+      {10, 50, 2, 132 + 0, 60 + 88},  // light 2 enters at column 0
       {10, 60, 2, 142 + 10, 60 + 88},
       {177, 60, 2, 142 + 10, 227 + 255},
-      {178, 60, 1, 142, 228},        // light 2's row 256 is outside
+      {178, 60, 1, 142, 228},  // light 2's row 256 is outside
       {205, 60, 1, 142, 255},
-      {206, 60, 0, 0, 0},            // both rows outside
-      {300, 60, 0, 0, 0},            // ... for the whole strip of columns 256 ... 319
+      {206, 60, 0, 0, 0},  // both rows outside
+      {300, 60, 0, 0, 0},  // ... for the whole strip of columns 256 ... 319
       {100, 173, 2, 255 + 123, 150 + 178},
-      {100, 174, 1, 124, 178},       // light 1's column 256 is outside
+      {100, 174, 1, 124, 178},  // light 1's column 256 is outside
   };
   const Bytes ones(65536, 1), columns = ColumnNumbers(), rows = RowNumbers(), shade = ShowLight();
   painter.TwoLightBump(0, shade.data(), colours.data(), ones.data(), flat.data());

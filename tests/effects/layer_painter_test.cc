@@ -37,9 +37,8 @@ struct TileCase {
 
 TEST_F(LayerPainterTest, TilesScrollDownEveryTwoTicksAndLeftByUnitsOfFour) {
   const TileCase cases[] = {
-      {0, 0, 0, 0},      {0, 199, 199, 0},  {2, 0, 255, 0},   {2, 1, 0, 0},
-      {3, 0, 255, 0},    {4, 0, 254, 4},    {4, 150, 148, 4}, {1024, 0, 0, 0},
-      {1024, 77, 77, 0}, {-4, 0, 2, 252},
+      {0, 0, 0, 0},   {0, 199, 199, 0}, {2, 0, 255, 0},  {2, 1, 0, 0},      {3, 0, 255, 0},
+      {4, 0, 254, 4}, {4, 150, 148, 4}, {1024, 0, 0, 0}, {1024, 77, 77, 0}, {-4, 0, 2, 252},
   };
   const std::vector<uint8_t> rows = RowNumbers();
   const std::vector<uint8_t> columns = ColumnNumbers();
@@ -169,10 +168,10 @@ TEST_F(OverlayTest, LowerHalfStartsAtRow100) {
 
 TEST_F(OverlayTest, SpriteFrameOneCentredOnTheScreen) {
   constexpr int32_t Width = 111, Height = 45, FrameSize = Width * Height;
-  std::vector<uint8_t> strip(2 * FrameSize, 1);   // frame 0 all 1
+  std::vector<uint8_t> strip(2 * FrameSize, 1);          // frame 0 all 1
   std::fill(strip.begin() + FrameSize, strip.end(), 2);  // frame 1 all 2
-  strip[4995] = 9;                               // frame 1, row 0, column 0
-  strip[4995 + 5 * Width + 7] = 0;               // a transparent pixel
+  strip[4995] = 9;                                       // frame 1, row 0, column 0
+  strip[4995 + 5 * Width + 7] = 0;                       // a transparent pixel
   Fill(Background);
   painter.DrawSprite(strip.data(), Width, Height, 160, 100, 1);
   for (int32_t y = 0; y < ScreenHeight; ++y) {

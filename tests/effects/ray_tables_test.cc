@@ -33,17 +33,28 @@ TEST_F(RayTablesTest, TablesHoldTheirSampleValues) {
   // (cos = +-0.7071), k = 160 is 5/8 (sin = -0.7071); at the quarter turns the
   // short 2*pi leaves sin and cos within 1e-10 of +-1 and 0.
   const TableEntry entries[] = {
-      {"RowAngle", 0, -121},           {"RowAngle", 100, 0},
-      {"RowAngle", 199, 120},          {"RayDistance", 0, 230000},
-      {"RayDistance", 1, 42788230},    {"RayDistance", 256, 177412},
-      {"RayDistance", 300, 139408},    {"RayDistance", 511, 603},
-      {"RayDistance", 512, 1},         {"RayDistance", 1023, 1},
-      {"Fog", 256, 188},               {"Fog", 320, 270},
-      {"Fog", 511, 55519},             {"WaveShade", 0, 112},
-      {"WaveShade", 32, 97},           {"WaveShade", 64, 64},
-      {"WaveShade", 96, 30},           {"WaveShade", 128, 16},
-      {"WaveHeight", 0, 63},           {"WaveHeight", 32, 107},
-      {"WaveHeight", 64, 126},         {"WaveHeight", 160, 18},
+      {"RowAngle", 0, -121},
+      {"RowAngle", 100, 0},
+      {"RowAngle", 199, 120},
+      {"RayDistance", 0, 230000},
+      {"RayDistance", 1, 42788230},
+      {"RayDistance", 256, 177412},
+      {"RayDistance", 300, 139408},
+      {"RayDistance", 511, 603},
+      {"RayDistance", 512, 1},
+      {"RayDistance", 1023, 1},
+      {"Fog", 256, 188},
+      {"Fog", 320, 270},
+      {"Fog", 511, 55519},
+      {"WaveShade", 0, 112},
+      {"WaveShade", 32, 97},
+      {"WaveShade", 64, 64},
+      {"WaveShade", 96, 30},
+      {"WaveShade", 128, 16},
+      {"WaveHeight", 0, 63},
+      {"WaveHeight", 32, 107},
+      {"WaveHeight", 64, 126},
+      {"WaveHeight", 160, 18},
       {"WaveHeight", 192, 0},
   };
   for (const TableEntry& entry : entries) {
@@ -58,16 +69,15 @@ TEST_F(RayTablesTest, HeightScaleUsesTheUntruncatedDistanceAndStopsAt255) {
   struct Case {
     int32_t rayAngle, height, drop;
   } const cases[] = {
-      {256, 252, 93},   // 65,536 * 252 / 177,412.95 = 93.09
-      {256, 0, 0},      //
-      {511, 2, 217},    // 131,072 / 603.19 = 217.3
-      {511, 3, 255},    // 325.9, clamped
-      {0, 252, 71},     // 65,536 * 252 / 230,000 = 71.8
+      {256, 252, 93},  // 65,536 * 252 / 177,412.95 = 93.09
+      {256, 0, 0},     //
+      {511, 2, 217},   // 131,072 / 603.19 = 217.3
+      {511, 3, 255},   // 325.9, clamped
+      {0, 252, 71},    // 65,536 * 252 / 230,000 = 71.8
   };
   EXPECT_EQ(HeightScaleTable, heightScale.data());
   for (const Case& c : cases) {
-    EXPECT_EQ(HeightScaleTable[c.rayAngle * 256 + c.height], c.drop)
-        << "ray " << c.rayAngle << " height " << c.height;
+    EXPECT_EQ(HeightScaleTable[c.rayAngle * 256 + c.height], c.drop) << "ray " << c.rayAngle << " height " << c.height;
   }
 }
 
@@ -96,10 +106,9 @@ TEST_F(RayTablesTest, RowStartsAndStepsFollowTheHeading) {
   //   heading 0: u = (0 + 1,065,811,968) >> 13 = 130,104, v the same;
   //   steps (0, 171,152,384 >> 13 = 20,892).
   const WalkCase cases[] = {
-      {"floor, heading 0", BumpFloorWalk, 256, 0, 17, 200,
-       static_cast<uint32_t>(-14192640), static_cast<uint32_t>(-14192634), 0, 44352},
-      {"floor, heading 256", BumpFloorWalk, 256, 256, 17, 200,
-       static_cast<uint32_t>(-14192640), 14192646, 44352, 0},
+      {"floor, heading 0", BumpFloorWalk, 256, 0, 17, 200, static_cast<uint32_t>(-14192640),
+       static_cast<uint32_t>(-14192634), 0, 44352},
+      {"floor, heading 256", BumpFloorWalk, 256, 256, 17, 200, static_cast<uint32_t>(-14192640), 14192646, 44352, 0},
       {"landscape, far row wraps", LandscapeWalk, 1, 0, 0, 0, 130104, 130104, 0, 20892},
   };
   for (const WalkCase& c : cases) {

@@ -50,8 +50,7 @@ int32_t CosineOf(int64_t i) { return CosineTable[i & 1023]; }
 
 void ExpectSameFrame(const Bytes& expected, int32_t t) {
   for (int32_t i = 0; i < FrameBytes; ++i) {
-    ASSERT_EQ(BackBuffer[i], expected[i])
-        << "t " << t << " at column " << i % Width << ", row " << i / Width;
+    ASSERT_EQ(BackBuffer[i], expected[i]) << "t " << t << " at column " << i % Width << ", row " << i / Width;
   }
 }
 
@@ -71,8 +70,7 @@ struct PlaneView {
 // Map coordinates (u[x], v[x]) of every column of the row with ray angle a:
 // the rightmost column gets the row's start point, each column to its left
 // one more step.
-void ReferenceRow(const PlaneView& view, int32_t a, int distanceShift, int fractionShift,
-                  int32_t u[], int32_t v[]) {
+void ReferenceRow(const PlaneView& view, int32_t a, int distanceShift, int fractionShift, int32_t u[], int32_t v[]) {
   const int64_t d = RayDistanceTable[a] >> distanceShift;
   const int64_t s = SineTable[view.heading], c = CosineTable[view.heading];
   const int32_t du = Cut32(d * s) >> fractionShift;
@@ -97,11 +95,10 @@ TEST_F(ReferenceFrameTest, BumpFloorMatchesThePlainRendering) {
   const Bytes colour = NoiseMap(1), light = NoiseMap(2), height = NoiseMap(3), shade = NoiseMap(4),
               sky = NoiseMap(5, 512 * 128);
   Bytes slopeDown(MapBytes), slopeAcross(MapBytes);
-  PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(),
-                   height.data(), shade.data(), sky.data());
+  PrepareBumpFloor(colour.data(), light.data(), slopeDown.data(), slopeAcross.data(), height.data(), shade.data(),
+                   sky.data());
   auto slope = [&](int32_t n, int32_t nearStep) {
-    const int32_t c = height[n], near = height[(n - nearStep) & 65535],
-                  far = height[(n - 2 * nearStep) & 65535];
+    const int32_t c = height[n], near = height[(n - nearStep) & 65535], far = height[(n - 2 * nearStep) & 65535];
     return std::clamp((c - near) - ((far - near) >> 2), -128, 127);
   };
 
@@ -188,9 +185,8 @@ TEST_F(ReferenceFrameTest, WaveLandscapeMatchesThePlainRendering) {
 }
 
 struct BandInputs {
-  Bytes rowColours = NoiseMap(11, 200 * 256), backdrop = NoiseMap(12, FrameBytes),
-        rowShades = NoiseMap(13, 200 * 256), texture = NoiseWithHoles(14, 512 * 256),
-        relief = NoiseMap(15, 512 * 256), mix = NoiseMap(16);
+  Bytes rowColours = NoiseMap(11, 200 * 256), backdrop = NoiseMap(12, FrameBytes), rowShades = NoiseMap(13, 200 * 256),
+        texture = NoiseWithHoles(14, 512 * 256), relief = NoiseMap(15, 512 * 256), mix = NoiseMap(16);
 };
 
 // Draws the band of frame t into `frame` from the definition; `glass` picks
@@ -199,9 +195,7 @@ void ReferenceBand(const BandInputs& in, int32_t t, bool glass, Bytes& frame) {
   for (int32_t y = 0; y < Height; ++y) {
     const int32_t w = 192 + ((SineOf(int64_t{t} + y) + CosineOf(128 - int64_t{t} - y)) >> 5);
     const int32_t textureRow = (ByteSineTable[(y + (-int64_t{t} >> 1)) & 255] - t) & 511;
-    const int32_t xoff =
-        glass ? (SineOf(4 * (int64_t{t} + y)) + CosineOf(2 * int64_t{y} - 2 * int64_t{t})) >> 5
-              : 0;
+    const int32_t xoff = glass ? (SineOf(4 * (int64_t{t} + y)) + CosineOf(2 * int64_t{y} - 2 * int64_t{t})) >> 5 : 0;
     const int32_t x0 = 32 + ((256 - w) >> 1) + xoff;
     const int32_t step = 65536 / w;
     int32_t accumulator = 0;
@@ -211,8 +205,8 @@ void ReferenceBand(const BandInputs& in, int32_t t, bool glass, Bytes& frame) {
       if (in.texture[n] == 0 || pixel < 0 || pixel >= FrameBytes) continue;
       const int32_t rel = in.relief[n];
       const int32_t seen = y * Width + xoff + 100 + rel;
-      const int32_t colour = glass ? (seen < FrameBytes ? in.backdrop[seen] : 0)
-                                   : in.rowColours[256 * y + in.texture[n]];
+      const int32_t colour =
+          glass ? (seen < FrameBytes ? in.backdrop[seen] : 0) : in.rowColours[256 * y + in.texture[n]];
       frame[pixel] = in.mix[colour * 256 + in.rowShades[256 * y + rel]];
     }
   }
@@ -220,10 +214,9 @@ void ReferenceBand(const BandInputs& in, int32_t t, bool glass, Bytes& frame) {
 
 TEST_F(ReferenceFrameTest, BandsMatchThePlainRendering) {
   const BandInputs in;
-  const BandContext textured{in.rowColours.data(), in.rowShades.data(), in.texture.data(),
-                             in.relief.data(), in.mix.data()};
-  const BandContext glass{in.backdrop.data(), in.rowShades.data(), in.texture.data(),
-                          in.relief.data(), in.mix.data()};
+  const BandContext textured{in.rowColours.data(), in.rowShades.data(), in.texture.data(), in.relief.data(),
+                             in.mix.data()};
+  const BandContext glass{in.backdrop.data(), in.rowShades.data(), in.texture.data(), in.relief.data(), in.mix.data()};
   const Bytes background = NoiseMap(17, FrameBytes);
   for (const int32_t t : Times) {
     for (const bool isGlass : {false, true}) {
@@ -292,8 +285,7 @@ TEST_F(ReferenceFrameTest, InterferenceBumpMatchesThePlainRendering) {
         expected[k * Width + j] = shade[colour * 256 + level];
       }
     }
-    painter.InterferenceBump(t, shade.data(), mapA.data(), mapB.data(), texture.data(),
-                             light.data());
+    painter.InterferenceBump(t, shade.data(), mapA.data(), mapB.data(), texture.data(), light.data());
     ExpectSameFrame(expected, t);
   }
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-using effect_fixtures::NoiseMap;
 using effect_fixtures::Frame;
+using effect_fixtures::NoiseMap;
 using effect_fixtures::Pixel;
 
 constexpr size_t TableBytes = 256 * 256;
@@ -97,9 +97,9 @@ TEST_F(WaveLandscapeTest, SkyAboveTheHorizonAndOldContentsAboveTheColumns) {
       ASSERT_GT(ColumnTop[x], c.horizonRow) << c.t;
       grown = grown || ColumnTop[x] < ScreenHeight - 1;
       for (int32_t y = 0; y < ColumnTop[x]; ++y) {
-        const int32_t expected = y <= c.horizonRow ? 127 - (c.horizonRow - y)
+        const int32_t expected = y <= c.horizonRow               ? 127 - (c.horizonRow - y)
                                  : (c.horizonRow < 0 && y < 128) ? 0
-                                                                  : Untouched;
+                                                                 : Untouched;
         ASSERT_EQ(Pixel(x, y), expected) << "t " << c.t << " at " << x << "," << y;
       }
     }
@@ -171,11 +171,8 @@ TEST(FogShadeIndexTest, FogBeyondTheLastColourStopsAtTheTableEnd) {
     int32_t fogLevel;
     uint32_t index;
   } const cases[] = {
-      {0, 0, 0},
-      {254, 270, 65294},  // reaches into colour 255's row, as the show draws it
-      {255, 254, 65534},
-      {255, 255, 65535},
-      {255, 270, 65535},  // would be 14 bytes past the table
+      {0, 0, 0},         {254, 270, 65294},                     // reaches into colour 255's row, as the show draws it
+      {255, 254, 65534}, {255, 255, 65535}, {255, 270, 65535},  // would be 14 bytes past the table
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FogShadeIndex(c.lit, c.fogLevel), c.index) << c.lit << " " << c.fogLevel;

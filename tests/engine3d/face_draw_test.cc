@@ -97,9 +97,8 @@ TEST_F(FaceDrawTest, TexturedFaceShowsTheTexelOfSlotTwo) {
   TextureSlot[2] = slot2_.data();
   textured_.Draw();
   const auto span = [](int32_t y) { return std::pair{10, y}; };
-  EXPECT_EQ(Frame(), Expected(10, 20, span, [](int32_t x, int32_t y) {
-              return uint8_t((10 * (x - 10)) ^ (10 * (y - 10)));
-            }));
+  EXPECT_EQ(Frame(),
+            Expected(10, 20, span, [](int32_t x, int32_t y) { return uint8_t((10 * (x - 10)) ^ (10 * (y - 10))); }));
 }
 
 TEST_F(FaceDrawTest, TexturedFaceWithoutATextureInSlotTwoDrawsNothing) {

@@ -34,15 +34,16 @@ TEST_P(FlightMatrixTest, SpinsOnceEvery512TimeUnits) {
   EXPECT_EQ(m.m8, e.m8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, FlightMatrixTest,
-    testing::Values(MatrixCase{"AtTheStart", 0, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
-                    MatrixCase{"AQuarterTurn", 128, {0, 0, 1146, -1024, 0, 0, 0, 1024, 0}},
-                    MatrixCase{"AWholeTurn", 512, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
-                    // k = 2: s = 12, c = 1023; q = -144 >> 10 = -1, w = -12276 >> 10 = -12.
-                    MatrixCase{"OneTimeUnit", 1, {(-1023 * 112) / 100, ((-12276 >> 10) * 112) / 100, 112 / 100,
-                                   -12, (1023 * 1023) >> 10, -12, 0, 12, 1023}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Angles, FlightMatrixTest,
+                         testing::Values(MatrixCase{"AtTheStart", 0, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
+                                         MatrixCase{"AQuarterTurn", 128, {0, 0, 1146, -1024, 0, 0, 0, 1024, 0}},
+                                         MatrixCase{"AWholeTurn", 512, {-1146, 0, 0, 0, 1024, 0, 0, 0, 1024}},
+                                         // k = 2: s = 12, c = 1023; q = -144 >> 10 = -1, w = -12276 >> 10 = -12.
+                                         MatrixCase{"OneTimeUnit",
+                                                    1,
+                                                    {(-1023 * 112) / 100, ((-12276 >> 10) * 112) / 100, 112 / 100, -12,
+                                                     (1023 * 1023) >> 10, -12, 0, 12, 1023}}),
+                         CaseName());
 
 TEST_F(FlightTest, StartsAtTheStartPositionPushed256Forward) {
   const FramePosition p = ComputeFlightPose(0, {}).position;
@@ -64,7 +65,7 @@ TEST_F(FlightTest, HalvesTheAccelerationTermTowardZero) {
   path.z0 = 4096000;
   path.vz = -5200;
   EXPECT_EQ(ComputeFlightPose(3, path).position.tx, 5 + 9 - 4);  // -9 / 2 = -4
-  EXPECT_EQ(ComputeFlightPose(3, path).position.ty, -7 + 13);     // 27 / 2 = 13
+  EXPECT_EQ(ComputeFlightPose(3, path).position.ty, -7 + 13);    // 27 / 2 = 13
   EXPECT_EQ(ComputeFlightPose(3, path).position.tz, 4096000 - 15600 + 256);
 }
 

@@ -27,8 +27,7 @@ struct HandObject {
   int32_t faceCount = 0;
   std::optional<int32_t> vertexCount, normalCount, frameCount;
 
-  HandObject& Face(uint8_t type, uint8_t extra, std::array<int32_t, 3> vertex,
-                   std::array<int32_t, 3> normal) {
+  HandObject& Face(uint8_t type, uint8_t extra, std::array<int32_t, 3> vertex, std::array<int32_t, 3> normal) {
     BlockBytes bytes;
     bytes.Byte(type).Byte(extra);
     for (int32_t index : vertex) bytes.Int(index);
@@ -138,7 +137,7 @@ TEST(SceneLoadTest, TypeByteChoosesTheKindAndTheAttribute) {
       .Face(0x47, 0x33, {1, 1, 1}, {1, 1, 1})
       .EmptyFace(0x04)
       .EmptyFace(0xFD);  // kind 5
-  HandObject second;  // reads on exactly where the first object ends
+  HandObject second;     // reads on exactly where the first object ends
   second.vertices = {{-1, -2, -3, 0, 0}};
   MemorySource source(SceneBytes({object, second}));
   Scene scene;
@@ -223,16 +222,14 @@ std::vector<MalformedCase> MalformedCases() {
   HandObject negativeVertices;
   negativeVertices.vertices.clear();
   negativeVertices.vertexCount = -1;
-  cases.push_back({"VertexCountNegative", SceneBytes({negativeVertices}),
-                   "object 0: negative vertex count -1"});
+  cases.push_back({"VertexCountNegative", SceneBytes({negativeVertices}), "object 0: negative vertex count -1"});
   HandObject negativeFaces;
   negativeFaces.faceCount = -3;
   cases.push_back({"FaceCountNegative", SceneBytes({negativeFaces}), "object 0: negative face count -3"});
   HandObject negativeNormals;
   negativeNormals.normals.clear();
   negativeNormals.normalCount = -4;
-  cases.push_back({"NormalCountNegative", SceneBytes({negativeNormals}),
-                   "object 0: negative normal count -4"});
+  cases.push_back({"NormalCountNegative", SceneBytes({negativeNormals}), "object 0: negative normal count -4"});
 
   HandObject hugeVertices;
   hugeVertices.vertexCount = INT32_MAX;
@@ -244,18 +241,17 @@ std::vector<MalformedCase> MalformedCases() {
                    "object 0: normal count 100000000 larger than the data can hold"});
   HandObject hugeFaces;
   hugeFaces.faceCount = 1000;
-  cases.push_back({"FaceCountBeyondTheData", SceneBytes({hugeFaces}),
-                   "object 0: face count 1000 larger than the data can hold"});
+  cases.push_back(
+      {"FaceCountBeyondTheData", SceneBytes({hugeFaces}), "object 0: face count 1000 larger than the data can hold"});
   // Enough bytes for ten type bytes, not for ten bodies: the loader stops at
   // the stream's end instead of reading faces out of nothing.
   HandObject shortOfBodies = WithFace({0, 1, 2}, {0, 0, 0});
   shortOfBodies.faceCount = 10;
-  cases.push_back({"FaceBodiesBeyondTheData", SceneBytes({shortOfBodies}),
-                   "object 0: face 0 runs past the end of the data"});
+  cases.push_back(
+      {"FaceBodiesBeyondTheData", SceneBytes({shortOfBodies}), "object 0: face 0 runs past the end of the data"});
   HandObject lastBodyCut = WithFace({0, 1, 2}, {0, 0, 0}).Face(0, 0, {0, 1, 2}, {0, 0, 0});
   lastBodyCut.faceBytes.pop_back();
-  cases.push_back({"LastFaceBodyCut", SceneBytes({lastBodyCut}),
-                   "object 0: face 1 runs past the end of the data"});
+  cases.push_back({"LastFaceBodyCut", SceneBytes({lastBodyCut}), "object 0: face 1 runs past the end of the data"});
   HandObject hugeFrames;
   hugeFrames.frameCount = INT32_MAX;
   cases.push_back({"ObjectFrameCountBeyondTheData", SceneBytes({hugeFrames}),
@@ -264,8 +260,7 @@ std::vector<MalformedCase> MalformedCases() {
   cases.push_back({"ObjectCountNegative", SceneBytes({}, 0, -1), "negative object count -1"});
   cases.push_back({"ObjectCountBeyondTheData", SceneBytes({HandObject()}, 0, 99999999),
                    "object count 99999999 larger than the data can hold"});
-  cases.push_back({"SceneFrameCountNegative", BlockBytes().Ints({0, -5}).bytes,
-                   "negative frame count -5"});
+  cases.push_back({"SceneFrameCountNegative", BlockBytes().Ints({0, -5}).bytes, "negative frame count -5"});
   cases.push_back({"SceneFrameCountBeyondTheData", BlockBytes().Ints({0, INT32_MAX}).bytes,
                    "frame count 2147483647 larger than the data can hold"});
   return cases;
@@ -283,8 +278,7 @@ TEST_P(MalformedSceneTest, IsRefusedWithItsMessageAndLeavesTheSceneEmpty) {
   EXPECT_TRUE(scene.objects.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedSceneTest, testing::ValuesIn(MalformedCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedSceneTest, testing::ValuesIn(MalformedCases()), CaseName());
 
 TEST(FlightSceneLoadTest, RefusesASceneWithNoObject) {
   MemorySource source(SceneBytes({}, 1));

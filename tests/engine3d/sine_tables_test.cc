@@ -15,10 +15,9 @@ struct TableEntry {
 TEST(SineTablesTest, QuarterTurnsAndTheFirstStepsHoldTheirValues) {
   BuildSineTables();
   std::vector<TableEntry> entries = {
-      {SineTable, 256, 1024},   {SineTable, 512, 0},     {SineTable, 768, -1024},
-      {SineTable, 1023, -6},    {CosineTable, 256, 0},   {CosineTable, 512, -1024},
-      {CosineTable, 768, 0},    {ByteSineTable, 64, 255}, {ByteSineTable, 128, 128},
-      {ByteSineTable, 192, 1},
+      {SineTable, 256, 1024},    {SineTable, 512, 0},       {SineTable, 768, -1024}, {SineTable, 1023, -6},
+      {CosineTable, 256, 0},     {CosineTable, 512, -1024}, {CosineTable, 768, 0},   {ByteSineTable, 64, 255},
+      {ByteSineTable, 128, 128}, {ByteSineTable, 192, 1},
   };
   const int32_t sine[] = {0, 6, 12, 18, 25, 31, 37, 43, 50};
   const int32_t cosine[] = {1024, 1023, 1023, 1023, 1023, 1023, 1023, 1023, 1022};

@@ -59,15 +59,13 @@ TEST_P(DepthLimitTest, KeepsOnlyDepthsBetweenTheLimits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, DepthLimitTest,
-                         testing::Values(DepthCase{"JustTooNear", 16895, DepthClipped},
-                                         DepthCase{"TheNearLimit", 16896, 33},
-                                         DepthCase{"TheFarLimit", 67108863, 131071},
-                                         DepthCase{"JustTooFar", 67108864, DepthClipped},
-                                         DepthCase{"JustBehindTheEye", -1, DepthClipped},
-                                         DepthCase{"BehindTheEye", -16896, DepthClipped},
-                                         DepthCase{"TheMostNegative", INT32_MIN, DepthClipped}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DepthLimitTest,
+    testing::Values(DepthCase{"JustTooNear", 16895, DepthClipped}, DepthCase{"TheNearLimit", 16896, 33},
+                    DepthCase{"TheFarLimit", 67108863, 131071}, DepthCase{"JustTooFar", 67108864, DepthClipped},
+                    DepthCase{"JustBehindTheEye", -1, DepthClipped}, DepthCase{"BehindTheEye", -16896, DepthClipped},
+                    DepthCase{"TheMostNegative", INT32_MIN, DepthClipped}),
+    CaseName());
 
 TEST(TransformVertexTest, ClippedVertexKeepsTheScreenPositionOfItsLastVisibleFrame) {
   Vertex vertex = At(0, 0, 0);
@@ -112,14 +110,13 @@ TEST_P(TransformNormalTest, RotatesIntoEnvironmentCoordinates) {
   EXPECT_EQ(normal.envW, GetParam().envW);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Normals, TransformNormalTest,
-    testing::Values(NormalCase{"Zero", {0, 0, 0}, 0x7F8000, 0x7F8000, 0x7F8000},
-                    NormalCase{"AlongX", {256, 0, 0}, 0xFF8000, 0x7F8000, 0x7F8000},
-                    // y is negated: 127.5 - 256*1024*32/65536 = -0.5
-                    NormalCase{"AlongYIsNegated", {0, 256, 0}, 0x7F8000, -0x8000, 0x7F8000},
-                    NormalCase{"AlongMinusZ", {0, 0, -256}, 0x7F8000, 0x7F8000, -0x8000}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Normals, TransformNormalTest,
+                         testing::Values(NormalCase{"Zero", {0, 0, 0}, 0x7F8000, 0x7F8000, 0x7F8000},
+                                         NormalCase{"AlongX", {256, 0, 0}, 0xFF8000, 0x7F8000, 0x7F8000},
+                                         // y is negated: 127.5 - 256*1024*32/65536 = -0.5
+                                         NormalCase{"AlongYIsNegated", {0, 256, 0}, 0x7F8000, -0x8000, 0x7F8000},
+                                         NormalCase{"AlongMinusZ", {0, 0, -256}, 0x7F8000, 0x7F8000, -0x8000}),
+                         CaseName());
 
 TEST(FrameAtTest, TakesTheTimeModuloTheFrameCount) {
   EXPECT_EQ(FrameAt(0, 3), 0);

@@ -52,8 +52,7 @@ struct InputDeleter {
 };
 
 // `keepPicture(n)` chooses which decoded pictures to keep (all by default).
-inline DecodedVideo ReadVideo(const std::string& path,
-                              const std::function<bool(int64_t)>& keepPicture = nullptr) {
+inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(int64_t)>& keepPicture = nullptr) {
   DecodedVideo video;
   AVFormatContext* raw = nullptr;
   if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
@@ -117,15 +116,12 @@ inline DecodedVideo ReadVideo(const std::string& path,
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (format == AV_PIX_FMT_BGR0 || format == AV_PIX_FMT_BGRA) {
       for (int y = 0; y < frame->height; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(frame->data[0] + y * frame->linesize[0]);
-        for (int x = 0; x < frame->width; ++x)
-          picture.pixels[y * frame->width + x] = row[x] & 0xFFFFFFu;
+        const auto* row = reinterpret_cast<const uint32_t*>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < frame->width; ++x) picture.pixels[y * frame->width + x] = row[x] & 0xFFFFFFu;
       }
     } else {
-      toRgb.reset(sws_getCachedContext(toRgb.release(), frame->width, frame->height, format,
-                                       frame->width, frame->height, AV_PIX_FMT_BGR0, SWS_POINT,
-                                       nullptr, nullptr, nullptr));
+      toRgb.reset(sws_getCachedContext(toRgb.release(), frame->width, frame->height, format, frame->width,
+                                       frame->height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
       const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
       sws_setColorspaceDetails(toRgb.get(), bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
       uint8_t* out[4] = {reinterpret_cast<uint8_t*>(picture.pixels.data())};
@@ -142,9 +138,7 @@ inline DecodedVideo ReadVideo(const std::string& path,
         video.samples.push_back(reinterpret_cast<const int16_t*>(frame->data[0])[i]);
       } else if (frame->format == AV_SAMPLE_FMT_FLTP) {
         const float v = reinterpret_cast<const float*>(frame->data[0])[i] * 32768.0f;
-        video.samples.push_back(static_cast<int16_t>(v > 32767.0f    ? 32767.0f
-                                                     : v < -32768.0f ? -32768.0f
-                                                                     : v));
+        video.samples.push_back(static_cast<int16_t>(v > 32767.0f ? 32767.0f : v < -32768.0f ? -32768.0f : v));
       }
     }
   };

@@ -28,8 +28,7 @@ struct DecodedPng {
 inline void QuietPngWarning(png_structp, png_const_charp) {}
 
 inline bool DecodePng(FILE* file, DecodedPng& result) {
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);

@@ -20,8 +20,7 @@ using test_png::ReadPng;
 class PngWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("png_writer_test_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("png_writer_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -40,9 +39,7 @@ TEST_F(PngWriterTest, IndexedPictureReadsBackWithAllIndicesAndTheFullPalette) {
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 7);
 
   std::string error;
-  ASSERT_TRUE(WriteIndexedPng(PathOf("a.png"), pixels.data(), width, height, palette,
-                              FastCompression, error))
-      << error;
+  ASSERT_TRUE(WriteIndexedPng(PathOf("a.png"), pixels.data(), width, height, palette, FastCompression, error)) << error;
   const DecodedPng png = ReadPng(PathOf("a.png"));
   EXPECT_EQ(png.width, width);
   EXPECT_EQ(png.height, height);
@@ -62,8 +59,7 @@ TEST_F(PngWriterTest, RgbPictureReadsBackByteForByte) {
   std::vector<uint8_t> rgb(width * height * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 11);
   std::string error;
-  ASSERT_TRUE(WriteRgbPng(PathOf("b.png"), rgb.data(), width, height, DefaultCompression, error))
-      << error;
+  ASSERT_TRUE(WriteRgbPng(PathOf("b.png"), rgb.data(), width, height, DefaultCompression, error)) << error;
   const DecodedPng png = ReadPng(PathOf("b.png"));
   EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
   EXPECT_EQ(png.bitDepth, 8);
@@ -89,9 +85,9 @@ TEST_F(PngWriterTest, AnEncoderReusedForOtherPicturesWritesWhatAFreshOneWrites) 
     int changedByte;  // flipped in the common pattern; -1 for none
   };
   const Picture pictures[] = {
-      {"big", 640, 480, true, -1},  {"small", 3, 2, true, -1},        {"rgb", 33, 17, false, -1},
-      {"frame", 320, 200, true, -1}, {"again", 320, 200, true, -1},    {"last", 320, 200, true, 63999},
-      {"first", 320, 200, true, 0}, {"tiny", 1, 1, false, -1},
+      {"big", 640, 480, true, -1},   {"small", 3, 2, true, -1},     {"rgb", 33, 17, false, -1},
+      {"frame", 320, 200, true, -1}, {"again", 320, 200, true, -1}, {"last", 320, 200, true, 63999},
+      {"first", 320, 200, true, 0},  {"tiny", 1, 1, false, -1},
   };
   uint8_t palette[768];
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(255 - i);
@@ -136,8 +132,7 @@ TEST_F(PngWriterTest, FullDiskIsReportedNotSilentlyTruncated) {
   std::vector<uint8_t> pixels(320 * 200, 5);
   uint8_t palette[768] = {};
   std::string error;
-  EXPECT_FALSE(WriteIndexedPng("/dev/full", pixels.data(), 320, 200, palette, FastCompression,
-                               error));
+  EXPECT_FALSE(WriteIndexedPng("/dev/full", pixels.data(), 320, 200, palette, FastCompression, error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
 }
 

@@ -1,6 +1,8 @@
 // The kit's operations on the virtual PC: loading, the timer handler and its
 // rates, mixing in virtual time, the pending command, SDL output under SDL's
 // dummy and disk drivers, and the fatal errors.
+#include "kit/kit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "content/song/xm_module.h"
-#include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "kit/module_fixtures.h"
 #include "kit/module_player.h"
@@ -115,19 +116,44 @@ class KitTest : public ::testing::Test {
 };
 
 TEST(KitErrors, EveryMessageOfTheKit) {
-  const char* const messages[] = {
-      "OK", "Undefined error", "Out of conventional memory", "Conventional memory heap corrupted",
-      "Invalid conventional memory block", "Out of EMS memory", "EMS memory heap corrupted",
-      "Invalid EMS memory block", "Expanded Memory Manager failure", "Out of soundcard memory",
-      "Soundcard memory heap corrupted", "Invalid soundcard memory block", "Out of sample handles",
-      "Unable to open file", "Unable to read file", "Invalid module file", "Invalid instrument in module",
-      "Invalid pattern data in module", "Invalid channel number", "Invalid sample handle",
-      "Sound Device channels not open", "Sound Device hardware failure", "Invalid function arguments",
-      "File does not exist", "Invalid file handle", "Access denied", "File exists", "Too many open files",
-      "Disk full", "Unexpected end of file", "Invalid path", "Unable to write file",
-      "Unable to lock Virtual DMA buffer", "Unable to use Virtual DMA Services",
-      "Invalid Virtual DMA Service version", "DPMI failure", "Invalid segment descriptor",
-      "Out of system resources"};
+  const char* const messages[] = {"OK",
+                                  "Undefined error",
+                                  "Out of conventional memory",
+                                  "Conventional memory heap corrupted",
+                                  "Invalid conventional memory block",
+                                  "Out of EMS memory",
+                                  "EMS memory heap corrupted",
+                                  "Invalid EMS memory block",
+                                  "Expanded Memory Manager failure",
+                                  "Out of soundcard memory",
+                                  "Soundcard memory heap corrupted",
+                                  "Invalid soundcard memory block",
+                                  "Out of sample handles",
+                                  "Unable to open file",
+                                  "Unable to read file",
+                                  "Invalid module file",
+                                  "Invalid instrument in module",
+                                  "Invalid pattern data in module",
+                                  "Invalid channel number",
+                                  "Invalid sample handle",
+                                  "Sound Device channels not open",
+                                  "Sound Device hardware failure",
+                                  "Invalid function arguments",
+                                  "File does not exist",
+                                  "Invalid file handle",
+                                  "Access denied",
+                                  "File exists",
+                                  "Too many open files",
+                                  "Disk full",
+                                  "Unexpected end of file",
+                                  "Invalid path",
+                                  "Unable to write file",
+                                  "Unable to lock Virtual DMA buffer",
+                                  "Unable to use Virtual DMA Services",
+                                  "Invalid Virtual DMA Service version",
+                                  "DPMI failure",
+                                  "Invalid segment descriptor",
+                                  "Out of system resources"};
   for (int number = 0; number < 38; ++number) EXPECT_STREQ(KitErrorMessage(number), messages[number]) << number;
   EXPECT_STREQ(KitErrorMessage(38), "Undefined error");
   EXPECT_STREQ(KitErrorMessage(-1), "Undefined error");
@@ -153,8 +179,7 @@ TEST_F(KitTest, LoadRefusesMissingBrokenAndThirteenChannelFilesWithTheirErrorNum
   EXPECT_EQ(KitLoadModule(WriteModuleFile(kit_test::SyncTestModule(16, 13), "thirteen").c_str(), &module),
             KitErrorInvalidModule);
   EXPECT_EQ(module, nullptr);
-  ASSERT_EQ(KitLoadModule(WriteModuleFile(kit_test::SyncTestModule(16, 14), "fourteen").c_str(), &module),
-            KitErrorOk);
+  ASSERT_EQ(KitLoadModule(WriteModuleFile(kit_test::SyncTestModule(16, 14), "fourteen").c_str(), &module), KitErrorOk);
   EXPECT_EQ(KitFreeModule(module), KitErrorOk);
   EXPECT_EQ(KitFreeModule(nullptr), 22);
 }
@@ -224,7 +249,8 @@ TEST_F(KitTest, RecorderReceivesEachTicksShare) {
   ASSERT_EQ(recorder.writes.size(), 1000u);
   for (size_t count : recorder.writes) EXPECT_TRUE(count == 440 || count == 441) << count;
   EXPECT_EQ(recorder.samples.size(), 440970u);  // floor(1000 x 440.9712)
-  const auto firstSound = std::find_if(recorder.samples.begin(), recorder.samples.end(), [](int16_t s) { return s != 0; });
+  const auto firstSound =
+      std::find_if(recorder.samples.begin(), recorder.samples.end(), [](int16_t s) { return s != 0; });
   ASSERT_NE(firstSound, recorder.samples.end()) << "the music is mixed";
   EXPECT_GE(firstSound - recorder.samples.begin(), 4409) << "silence before the music starts (10 ticks)";
 }
@@ -362,9 +388,9 @@ TEST_F(KitTest, WritesAudibleMusicUnderSdlsDiskDriver) {
   ASSERT_EQ(kit::CurrentKitStatus().output, kit::ActiveOutput::SdlDevice);
   Load(PlayingModule(), "disk");
   KitPlayModule(module_, 0);
-  EXPECT_TRUE(test_wait::WaitUntil(
-      [&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) >= 44100; },
-      std::chrono::milliseconds(10)))
+  EXPECT_TRUE(
+      test_wait::WaitUntil([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) >= 44100; },
+                           std::chrono::milliseconds(10)))
       << "the disk driver wrote less than a quarter second of sound";
   KitStopModule(module_);
   KitClose();
@@ -407,8 +433,7 @@ TEST_F(KitTest, ChosenDeviceThatCannotOpenEndsTheProgram) {
 
 TEST_F(KitTest, FatalErrorsOfPlayStopAndClose) {
   CountingRecorder recorder;
-  EXPECT_EXIT(KitPlayModule(nullptr, 0), ::testing::ExitedWithCode(255),
-              "^MIDAS Error: Invalid function arguments\n$");
+  EXPECT_EXIT(KitPlayModule(nullptr, 0), ::testing::ExitedWithCode(255), "^MIDAS Error: Invalid function arguments\n$");
   EXPECT_EXIT(
       {
         StartKit(Recording(recorder));
@@ -420,13 +445,15 @@ TEST_F(KitTest, FatalErrorsOfPlayStopAndClose) {
         KitSetFatalCleanup(CleanupThatSpeaks);
         KitClose();
       },
-      ::testing::ExitedWithCode(255), "^cleanup ran\nFATAL MIDAS uninitialization failure: Invalid function arguments\n$");
+      ::testing::ExitedWithCode(255),
+      "^cleanup ran\nFATAL MIDAS uninitialization failure: Invalid function arguments\n$");
 }
 
 // A fatal error closes the kit first: the timer vector is the BIOS's again
 // when the show's cleanup runs.
 void CleanupChecksTheVector() {
-  if (platform::GetVector(platform::TimerVector).routine == &CountingBiosHandler) std::fputs("vector restored\n", stderr);
+  if (platform::GetVector(platform::TimerVector).routine == &CountingBiosHandler)
+    std::fputs("vector restored\n", stderr);
 }
 
 TEST_F(KitTest, FatalErrorClosesTheKitBeforeTheCleanup) {
@@ -482,8 +509,7 @@ TEST(ModulePlayerQuietTest, LeavesThePlayerWhereFullQualityWould) {
     PlayTicks(*full, quietTicks + 1);
     quiet->SetQuiet(true);
     const std::vector<int16_t> unheard = PlayTicks(*quiet, quietTicks);
-    EXPECT_TRUE(std::all_of(unheard.begin(), unheard.end(), [](int16_t v) { return v == 0; }))
-        << quietTicks;
+    EXPECT_TRUE(std::all_of(unheard.begin(), unheard.end(), [](int16_t v) { return v == 0; })) << quietTicks;
     quiet->SetQuiet(false);
     PlayTicks(*quiet, 1);
     const std::vector<int16_t> heard = PlayTicks(*quiet, 300);

@@ -1,8 +1,8 @@
 // The setup screen driven through a pseudo-terminal: a child process runs
 // KitConfigure and KitInit on the terminal's slave side and reports what the
 // kit then uses; the test types on the master side.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,8 +64,8 @@ bool SameModes(const termios& a, const termios& b) {
   const bool restored = !terminal || (tcgetattr(STDIN_FILENO, &after) == 0 && SameModes(before, after));
   KitInit();
   const kit::KitStatus status = kit::CurrentKitStatus();
-  dprintf(fd, "%d %d %d %u %d %s\n", configured, static_cast<int>(status.output), status.mixingRate,
-          status.outputMode, restored ? 1 : 0, status.deviceName.c_str());
+  dprintf(fd, "%d %d %d %u %d %s\n", configured, static_cast<int>(status.output), status.mixingRate, status.outputMode,
+          restored ? 1 : 0, status.deviceName.c_str());
   KitClose();
   _exit(0);
 }
@@ -112,7 +112,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& keys, const std::files
   }
   close(result[1]);
   TerminalRun run;
-  run.screen = test_wait::ReadUntil(master, [](const std::string& screen) { return screen.find("Esc: cancel") != std::string::npos; });
+  run.screen = test_wait::ReadUntil(
+      master, [](const std::string& screen) { return screen.find("Esc: cancel") != std::string::npos; });
   for (const std::string& key : keys) {
     EXPECT_EQ(write(master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -157,8 +158,7 @@ std::filesystem::path SettingsFile(const std::filesystem::path& configHome) {
 }
 
 // A choice saved by an earlier run: SDL's dummy device, 22,050 Hz, 8-bit.
-constexpr char SavedChoice[] =
-    "device=sdl\nsdl-device=System audio output device\nrate=22050\nbits=8\nchannels=mono\n";
+constexpr char SavedChoice[] = "device=sdl\nsdl-device=System audio output device\nrate=22050\nbits=8\nchannels=mono\n";
 
 struct SetupCase {
   const char* name;
@@ -217,6 +217,7 @@ constexpr uint32_t Mono16 = KitOutputMono | KitOutput16Bit;
 constexpr uint32_t Mono8 = KitOutputMono | KitOutput8Bit;
 constexpr auto Sdl = kit::ActiveOutput::SdlDevice;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupScreenTest,
     testing::Values(
@@ -239,5 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"SavedStereoIsAcceptedAsMono", "device=silent\nbits=16\nchannels=stereo\n", true, {Enter}, 1,
                   kit::ActiveOutput::Silent, "", 0, Mono16, true}),
     CaseName());
+// clang-format on
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The sync rule on the 14th channel, through the whole road: modules written
 // by the XM writer, played by libxmp, cues read by the cue lister.
+#include "kit/sync_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +9,8 @@
 
 #include "content/song/xm_module.h"
 #include "kit/kit.h"
-#include "kit/sync_cues.h"
-#include "kit/sync_rows.h"
 #include "kit/module_fixtures.h"
+#include "kit/sync_cues.h"
 
 namespace {
 
@@ -55,8 +56,12 @@ TEST(SyncRows, SyncInstrumentsOnTheFourteenthChannelRaiseTheirCommands) {
   };
   const Case cases[] = {
       {"each sync instrument gives its command and its sample's default volume",
-       {{0, SyncChannel, Cell(49, 65)}, {1, SyncChannel, Cell(49, 66)}, {2, SyncChannel, Cell(49, 67)},
-        {3, SyncChannel, Cell(49, 68)}, {4, SyncChannel, Cell(49, 69)}, {5, SyncChannel, Cell(49, 70)},
+       {{0, SyncChannel, Cell(49, 65)},
+        {1, SyncChannel, Cell(49, 66)},
+        {2, SyncChannel, Cell(49, 67)},
+        {3, SyncChannel, Cell(49, 68)},
+        {4, SyncChannel, Cell(49, 69)},
+        {5, SyncChannel, Cell(49, 70)},
         {6, SyncChannel, Cell(49, 71)}},
        {{0, 0x40, 10}, {1, 0x41, 11}, {2, 0x42, 12}, {3, 0x43, 13}, {4, 0x44, 14}, {5, 0x45, 15}, {6, 0x46, 16}}},
       {"an instrument number without a note raises too", {{0, SyncChannel, Cell(0, 66)}}, {{0, 0x41, 11}}},
@@ -81,15 +86,19 @@ TEST(SyncRows, SyncInstrumentsOnTheFourteenthChannelRaiseTheirCommands) {
        {{0, SyncChannel, Cell(XmKeyOff, 65)}, {1, SyncChannel, Cell(XmKeyOff, 0)}, {2, SyncChannel, Cell(49, 0)}},
        {{2, 0x40, 10}}},
       {"tone portamento by effect 3xx or by the volume column raises nothing",
-       {{0, SyncChannel, Cell(49, 65, 0, 0x03, 0x10)}, {1, SyncChannel, Cell(49, 66, 0xF3)},
+       {{0, SyncChannel, Cell(49, 65, 0, 0x03, 0x10)},
+        {1, SyncChannel, Cell(49, 66, 0xF3)},
         {2, SyncChannel, Cell(49, 67, 0xF0, 0x03, 0x00)}},
        {}},
       {"a note with tone portamento after a sync instrument still raises (only the instrument is excepted)",
        {{0, SyncChannel, Cell(0, 66, 0x28)}, {1, SyncChannel, Cell(50, 0, 0, 0x03, 0x10)}},
        {{0, 0x41, 24}, {1, 0x41, 24}}},
       {"other instruments on the sync channel raise nothing and end a sync instrument's notes",
-       {{0, SyncChannel, Cell(49, 64)}, {1, SyncChannel, Cell(49, 5)}, {2, SyncChannel, Cell(49, 65)},
-        {3, SyncChannel, Cell(0, 3)}, {4, SyncChannel, Cell(50, 0)}},
+       {{0, SyncChannel, Cell(49, 64)},
+        {1, SyncChannel, Cell(49, 5)},
+        {2, SyncChannel, Cell(49, 65)},
+        {3, SyncChannel, Cell(0, 3)},
+        {4, SyncChannel, Cell(50, 0)}},
        {{2, 0x40, 10}}},
       {"sync instruments on other channels raise nothing",
        {{0, 12, Cell(49, 65)}, {1, 0, Cell(49, 66)}, {2, 12, Cell(50, 0)}},
@@ -139,7 +148,8 @@ TEST(SyncCues, OrderRowAndSecondsUntilTheSongEnds) {
     int order, row;
     double seconds;
     int32_t command;
-  } expected[] = {{0, 2, 2 * 0.12, 0x45}, {1, 3, 16 * 0.12 + 3 * 0.1, 0x46}, {2, 2, 16 * 0.12 + 8 * 0.1 + 2 * 0.1, 0x45}};
+  } expected[] = {
+      {0, 2, 2 * 0.12, 0x45}, {1, 3, 16 * 0.12 + 3 * 0.1, 0x46}, {2, 2, 16 * 0.12 + 8 * 0.1 + 2 * 0.1, 0x45}};
   for (size_t i = 0; i < cues.size(); ++i) {
     EXPECT_EQ(cues[i].order, expected[i].order) << i;
     EXPECT_EQ(cues[i].row, expected[i].row) << i;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +25,11 @@ using SourceTree = std::map<std::string, std::string>;
 
 // Top down, as in README's layout table: a folder may include itself and the
 // folders after it, never one before it.
-const std::vector<std::string> Layers = {"apps",     "host",    "content",  "show",  "effects",
-                                         "engine3d", "raster",  "display",  "kit",   "platform",
-                                         "image",    "common"};
+const std::vector<std::string> Layers = {"apps",   "host",    "content", "show",     "effects", "engine3d",
+                                         "raster", "display", "kit",     "platform", "image",   "common"};
 
 // The show's code, written as for the PC.
-const std::set<std::string> ShowSide = {"show",   "display",  "engine3d", "raster",
-                                        "effects", "platform", "common"};
+const std::set<std::string> ShowSide = {"show", "display", "engine3d", "raster", "effects", "platform", "common"};
 
 struct WrappedLibrary {
   const char* name;
@@ -227,6 +225,7 @@ TEST_P(IncludeCheckTest, FindsEveryBreachInASmallTree) {
   EXPECT_EQ(LayerBreaches(GetParam().tree).size(), GetParam().layerBreaches) << Listed(LayerBreaches(GetParam().tree));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Trees, IncludeCheckTest,
     testing::Values(
@@ -262,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"content/art/a.cc", "#include \"host/options/b.h\""}, {"host/options/b.h", ""}}, 0, 1},
         TreeCase{"UnlistedFolder", {{"extra/a.cc", "#include \"common/b.h\""}, {"common/b.h", ""}}, 0, 1}),
     CaseName());
+// clang-format on
 
 struct PlatformCase {
   const char* name;
@@ -278,6 +278,7 @@ TEST_P(PlatformHeaderCheckTest, FindsEveryPlatformHeaderBesidesPcInTheShowsCode)
       << Listed(PlatformHeaderBreaches(GetParam().tree));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Trees, PlatformHeaderCheckTest,
     testing::Values(PlatformCase{"ShowIncludesPc", {{"show/a.cc", "#include \"platform/pc.h\""}}, 0},
@@ -288,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlatformCase{"PlatformIncludesItsOwn", {{"platform/a.cc", "#include \"platform/machine.h\""}}, 0},
                     PlatformCase{"HostIncludesMachine", {{"host/a.cc", "#include \"platform/machine.h\""}}, 0}),
     CaseName());
+// clang-format on
 
 TEST(ProjectIncludesTest, TheShowsSideReachesNoWrappedLibrary) {
   const SourceTree tree = ProjectSources();

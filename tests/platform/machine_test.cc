@@ -1,10 +1,11 @@
 // The machine as a whole: vectors and the BIOS handlers, keys from the host,
 // power-on reset and the port-write trace.
+#include "platform/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/virtual_clock.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Real time: the timer thread raises vector 8 at about the programmed rate;
 // time points pump the host.
+#include "platform/real_time_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "platform/machine.h"
-#include "platform/real_time_clock.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -66,7 +67,9 @@ TEST_F(RealTimeClockTest, TimePointsPumpTheHost) {
 TEST_F(RealTimeClockTest, TheRetraceBitComesAndGoes) {
   platform::RealTimeClock clock;
   platform::SetClock(&clock);
-  const auto inRetrace = [] { return (platform::InPort8(platform::InputStatus1Port) & platform::VerticalRetraceBit) != 0; };
+  const auto inRetrace = [] {
+    return (platform::InPort8(platform::InputStatus1Port) & platform::VerticalRetraceBit) != 0;
+  };
   EXPECT_TRUE(test_wait::WaitUntil(inRetrace, std::chrono::milliseconds(0))) << "the retrace bit never came";
   EXPECT_TRUE(test_wait::WaitUntil([&] { return !inRetrace(); }, std::chrono::milliseconds(0)))
       << "the retrace bit never went";

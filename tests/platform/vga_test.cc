@@ -11,8 +11,8 @@
 namespace {
 
 using platform::InPort8;
-using platform::OutPort8;
 using platform::OutPort16;
+using platform::OutPort8;
 
 constexpr uint32_t Window = platform::VideoWindowAddress;
 
@@ -27,9 +27,7 @@ class VgaTest : public ::testing::Test {
     registers.eax = mode;
     platform::VideoInterrupt(registers);
   }
-  static void WriteByte(uint32_t offset, uint8_t value) {
-    platform::WriteVideoMemory(Window + offset, &value, 1);
-  }
+  static void WriteByte(uint32_t offset, uint8_t value) { platform::WriteVideoMemory(Window + offset, &value, 1); }
 };
 
 TEST_F(VgaTest, Chain4SendsEachByteToPlaneOfItsLowBitsAtTheAlignedOffset) {
@@ -38,8 +36,8 @@ TEST_F(VgaTest, Chain4SendsEachByteToPlaneOfItsLowBitsAtTheAlignedOffset) {
     int plane;
     uint32_t planeOffset;
   };
-  const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 0, 4},
-                        {7, 3, 4}, {321, 1, 320}, {0xFFFF, 3, 0xFFFC}};
+  const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0},     {3, 3, 0},
+                        {4, 0, 4}, {7, 3, 4}, {321, 1, 320}, {0xFFFF, 3, 0xFFFC}};
   uint8_t value = 0x10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -152,9 +150,7 @@ std::vector<std::vector<uint8_t>> RunSteps(const std::vector<VideoStep>& steps, 
         }
         break;
       }
-      case Kind::Byte:
-        platform::WriteVideoMemory(Window + step.offset, &value, 1);
-        break;
+      case Kind::Byte: platform::WriteVideoMemory(Window + step.offset, &value, 1); break;
       case Kind::UnchainedByte:
         OutPort16(0x3C4, 0x0604);
         OutPort16(0x3C4, 0x0A02);  // planes 1 and 3
@@ -162,9 +158,7 @@ std::vector<std::vector<uint8_t>> RunSteps(const std::vector<VideoStep>& steps, 
         OutPort16(0x3C4, 0x0E04);
         OutPort16(0x3C4, 0x0F02);
         break;
-      case Kind::SetMode13h:
-        platform::VideoInterrupt(registers);
-        break;
+      case Kind::SetMode13h: platform::VideoInterrupt(registers); break;
       case Kind::ScanOut:
         platform::ScanOut(pixels.data(), frame);
         seen.push_back(pixels);
@@ -185,13 +179,13 @@ TEST_F(VgaTest, AWaitingFrameCopyIsSeenInTheOrderOfTheWrites) {
   const VideoStep smallBlock{Kind::Block, 4, 3, 3};
   const VideoStep scanOut{Kind::ScanOut};
   const std::vector<VideoStep> sequences[] = {
-      {frameA, frameB},                                  // a frame replaces a waiting one
-      {frameA, {Kind::Byte, 5, 0, 0x77}},                // a byte lands on the frame
-      {frameA, smallBlock},                              // a block inside the waiting frame
-      {smallBlock, frameA},                              // a frame over a waiting block
-      {{Kind::Block, 8, 4, 4}, {Kind::Block, 12, 4, 5}}, // neither covers the other
-      {frameA, {Kind::UnchainedByte, 6, 0, 0x99}},       // a write through the map mask
-      {frameA, {Kind::SetMode13h}},                      // a mode set clears the planes
+      {frameA, frameB},                                   // a frame replaces a waiting one
+      {frameA, {Kind::Byte, 5, 0, 0x77}},                 // a byte lands on the frame
+      {frameA, smallBlock},                               // a block inside the waiting frame
+      {smallBlock, frameA},                               // a frame over a waiting block
+      {{Kind::Block, 8, 4, 4}, {Kind::Block, 12, 4, 5}},  // neither covers the other
+      {frameA, {Kind::UnchainedByte, 6, 0, 0x99}},        // a write through the map mask
+      {frameA, {Kind::SetMode13h}},                       // a mode set clears the planes
       {frameA, scanOut, frameB, scanOut, smallBlock, scanOut},
   };
   for (size_t i = 0; i < std::size(sequences); ++i) {
@@ -338,13 +332,12 @@ TEST(CrtcGeometry, HeightFollowsDisplayEndOverflowScanLinesAndDoubleScan) {
     int32_t height;
   };
   const Case cases[] = {
-      {0x8F, 0x1F, 0x41, 200},  // mode 13h: 400 lines, 2 per row
-      {0xDF, 0x3E, 0x41, 240},  // 480 lines, 2 per row
-      {0x67, 0x1F, 0x40, 360},  // 360 lines
-      {0x8F, 0x1F, 0x40, 400},
-      {0x8F, 0x1F, 0x80, 200},  // double scan halves
-      {0x8F, 0x1F, 0xC1, 100},  // 2 per row and double scan
-      {0x00, 0x40, 0x00, 513},  // bit 6 of the overflow is bit 9
+      {0x8F, 0x1F, 0x41, 200},                           // mode 13h: 400 lines, 2 per row
+      {0xDF, 0x3E, 0x41, 240},                           // 480 lines, 2 per row
+      {0x67, 0x1F, 0x40, 360},                           // 360 lines
+      {0x8F, 0x1F, 0x40, 400}, {0x8F, 0x1F, 0x80, 200},  // double scan halves
+      {0x8F, 0x1F, 0xC1, 100},                           // 2 per row and double scan
+      {0x00, 0x40, 0x00, 513},                           // bit 6 of the overflow is bit 9
       {0xFF, 0x00, 0x00, 256},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // Virtual time: presents, waiting turns and retrace reads move the clock;
 // timer ticks and scripted keys fall due in order on the calling thread.
+#include "platform/virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/virtual_clock.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ class VirtualClockTest : public ::testing::Test {
   }
   void TearDown() override { platform::ResetMachine(); }
 
-  int64_t At(int64_t numerator, int64_t denominator) const {
-    return clock->UnitsPerSecond() * numerator / denominator;
-  }
+  int64_t At(int64_t numerator, int64_t denominator) const { return clock->UnitsPerSecond() * numerator / denominator; }
 
   std::unique_ptr<platform::VirtualClock> clock;
 };
@@ -87,7 +86,7 @@ TEST_F(VirtualClockTest, TicksAndKeysArriveInTimeOrderOnTheCallingThread) {
   clock->ScheduleKey(0.015, 0x81);  // same time: after the first one scheduled
   platform::FrameCompleted();       // to 0.02 s
   const std::vector<Event> expected = {
-      {"key", At(5, 1000), 0x1C}, {"tick", At(1, 100), 0},   {"key", At(15, 1000), 0x01},
+      {"key", At(5, 1000), 0x1C},  {"tick", At(1, 100), 0}, {"key", At(15, 1000), 0x01},
       {"key", At(15, 1000), 0x81}, {"tick", At(2, 100), 0},
   };
   EXPECT_EQ(Events, expected);

@@ -30,12 +30,12 @@ int32_t Step(int32_t dp, int32_t dq, int32_t k) { return 256 * Byte16(Mul32(k, d
 // The offsets of every pixel of the triangle, straight from the definitions;
 // `plot` receives (x, y, offsets).
 template <typename Plot>
-void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCount,
-                   const ClipRectangle& window, Plot plot) {
+void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCount, const ClipRectangle& window,
+                   Plot plot) {
   const ScreenPoints& X = tri.x;
   const ScreenPoints& Y = tri.y;
-  const int32_t cross = Sub32(Mul32(Floor16(Sub32(X[0], X[1])), Sub32(Y[2], Y[1])),
-                              Mul32(Sub32(Y[0], Y[1]), Floor16(Sub32(X[2], X[1]))));
+  const int32_t cross =
+      Sub32(Mul32(Floor16(Sub32(X[0], X[1])), Sub32(Y[2], Y[1])), Mul32(Sub32(Y[0], Y[1]), Floor16(Sub32(X[2], X[1]))));
   if (cross <= 0) return;
   int t, p, q, m, b;
   if (Y[1] > Y[0]) {
@@ -85,8 +85,7 @@ void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCo
     const int32_t along = longValue(a, Y[m]);
     if (exact) return Div32(Sub32(a[m], along), count);
     const int32_t r = Div32(65536, count);
-    return middleInside ? Mul32(Floor16(Sub32(a[m], along)), r)
-                        : Mul32(Floor16(Sub32(along, a[m])), Neg32(r));
+    return middleInside ? Mul32(Floor16(Sub32(a[m], along)), r) : Mul32(Floor16(Sub32(along, a[m])), Neg32(r));
   };
   std::array<int32_t, 2> dp{}, dq{};
   for (int i = 0; i < pairCount; ++i) {
@@ -102,11 +101,10 @@ void ReferenceFill(const RandomTriangle& tri, InterpolationRule rule, int pairCo
       const int32_t i = x - xl;
       std::array<uint16_t, 2> offsets{};
       for (int k = 0; k < pairCount; ++k) {
-        const int32_t base =
-            256 * Byte16(longValue(tri.pairs[k].q, y)) + Byte16(longValue(tri.pairs[k].p, y));
-        const int32_t offset = longOnLeft ? base + Step(dp[k], dq[k], xl - xl0) + Step(dp[k], dq[k], i)
-                                          : base - Step(dp[k], dq[k], count + 1 - (xr0 - xl)) +
-                                                Step(dp[k], dq[k], count + 1 - i);
+        const int32_t base = 256 * Byte16(longValue(tri.pairs[k].q, y)) + Byte16(longValue(tri.pairs[k].p, y));
+        const int32_t offset =
+            longOnLeft ? base + Step(dp[k], dq[k], xl - xl0) + Step(dp[k], dq[k], i)
+                       : base - Step(dp[k], dq[k], count + 1 - (xr0 - xl)) + Step(dp[k], dq[k], count + 1 - i);
         offsets[k] = static_cast<uint16_t>(offset);
       }
       plot(x, y, offsets);
@@ -147,12 +145,8 @@ class TriangleMaker {
   }
 
  private:
-  int32_t Uniform(int32_t low, int32_t high) {
-    return std::uniform_int_distribution<int32_t>(low, high)(random_);
-  }
-  int32_t Pick(std::initializer_list<int32_t> values) {
-    return values.begin()[Uniform(0, int32_t(values.size()) - 1)];
-  }
+  int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
+  int32_t Pick(std::initializer_list<int32_t> values) { return values.begin()[Uniform(0, int32_t(values.size()) - 1)]; }
   static void Swap(RandomTriangle& tri, int i, int j) {
     std::swap(tri.x[i], tri.x[j]);
     std::swap(tri.y[i], tri.y[j]);
@@ -178,12 +172,10 @@ class FillReferenceTest : public RasterFixture, public testing::WithParamInterfa
   static void Fill(const RandomTriangle& tri, InterpolationRule rule, int pairCount, int channel) {
     const int shift = 8 * (channel % 2);
     if (pairCount == 1) {
-      FillTriangle<1>(tri.x, tri.y, rule, {tri.pairs[0]},
-                      [shift](uint16_t o) { return uint8_t(o >> shift); });
+      FillTriangle<1>(tri.x, tri.y, rule, {tri.pairs[0]}, [shift](uint16_t o) { return uint8_t(o >> shift); });
     } else {
-      FillTriangle<2>(tri.x, tri.y, rule, tri.pairs, [shift, channel](uint16_t o0, uint16_t o1) {
-        return uint8_t((channel < 2 ? o0 : o1) >> shift);
-      });
+      FillTriangle<2>(tri.x, tri.y, rule, tri.pairs,
+                      [shift, channel](uint16_t o0, uint16_t o1) { return uint8_t((channel < 2 ? o0 : o1) >> shift); });
     }
   }
 };
@@ -229,8 +221,7 @@ TEST_P(FillReferenceTest, HeightsThatWrapMatchThePlainFill) {
         std::vector<uint8_t> expected = Blank();
         ReferenceFill(tri, c.rule, c.pairCount, ClipWindow,
                       [&](int32_t x, int32_t row, const std::array<uint16_t, 2>& offsets) {
-                        expected[ScreenWidth * row + x] =
-                            uint8_t(offsets[channel / 2] >> (8 * (channel % 2)));
+                        expected[ScreenWidth * row + x] = uint8_t(offsets[channel / 2] >> (8 * (channel % 2)));
                       });
         std::memset(BackBuffer, Background, FrameBytes);
         Fill(tri, c.rule, c.pairCount, channel);
@@ -244,8 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, FillReferenceTest,
                          testing::Values(ReferenceCase{"ExactOnePair", InterpolationRule::Exact, 1},
                                          ReferenceCase{"ExactTwoPairs", InterpolationRule::Exact, 2},
                                          ReferenceCase{"ReciprocalOnePair", InterpolationRule::Reciprocal, 1},
-                                         ReferenceCase{"ReciprocalTwoPairs", InterpolationRule::Reciprocal,
-                                                       2}),
+                                         ReferenceCase{"ReciprocalTwoPairs", InterpolationRule::Reciprocal, 2}),
                          CaseName());
 
 }  // namespace

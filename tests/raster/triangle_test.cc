@@ -14,8 +14,7 @@ struct Triangle {
   AttributePair texture;
 };
 
-Triangle Make(std::array<std::pair<int32_t, int32_t>, 3> screen,
-              std::array<std::pair<int32_t, int32_t>, 3> uv = {}) {
+Triangle Make(std::array<std::pair<int32_t, int32_t>, 3> screen, std::array<std::pair<int32_t, int32_t>, 3> uv = {}) {
   Triangle t;
   for (int i = 0; i < 3; ++i) {
     t.x[i] = Fixed(screen[i].first);
@@ -76,29 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                     SetupCase{"LongEdgeRight", RightExample, 1, 2, 0, false, 10, 20},
                     // Y0 = Y1 < Y2: vertex 1 is the top vertex.
                     SetupCase{"TopTie", Make({{{20, 10}, {10, 10}, {15, 30}}}), 1, 0, 2, true, 10, 30},
-                    SetupCase{"FlatTopOnTheLastRow", Make({{{100, 199}, {110, 250}, {150, 199}}}), 2,
-                              0, 1, false, 199, 199},
-                    SetupCase{"CutAtTheTop", Make({{{10, -5}, {10, 20}, {20, 20}}}), 0, 2, 1, true,
-                              0, 20},
+                    SetupCase{"FlatTopOnTheLastRow", Make({{{100, 199}, {110, 250}, {150, 199}}}), 2, 0, 1, false, 199,
+                              199},
+                    SetupCase{"CutAtTheTop", Make({{{10, -5}, {10, 20}, {20, 20}}}), 0, 2, 1, true, 0, 20},
                     // A flat bottom, its corners taken from each of the three
                     // vertices: of the two lowest the later one is the middle one.
-                    SetupCase{"BottomTieFromVertex0", Make({{{15, 10}, {10, 30}, {20, 30}}}), 0, 2, 1, true,
-                              10, 30},
-                    SetupCase{"BottomTieFromVertex1", Make({{{20, 30}, {15, 10}, {10, 30}}}), 1, 2, 0, false,
-                              10, 30},
-                    SetupCase{"BottomTieFromVertex2", Make({{{10, 30}, {20, 30}, {15, 10}}}), 2, 1, 0, true,
-                              10, 30}),
+                    SetupCase{"BottomTieFromVertex0", Make({{{15, 10}, {10, 30}, {20, 30}}}), 0, 2, 1, true, 10, 30},
+                    SetupCase{"BottomTieFromVertex1", Make({{{20, 30}, {15, 10}, {10, 30}}}), 1, 2, 0, false, 10, 30},
+                    SetupCase{"BottomTieFromVertex2", Make({{{10, 30}, {20, 30}, {15, 10}}}), 2, 1, 0, true, 10, 30}),
     CaseName());
 
 TEST(SetupTriangleRejectTest, RefusesBackFacesDegenerateFacesAndFacesOutsideTheWindow) {
   const ClipRectangle window = {0, 319, 0, 199, 320, 200};
   const std::vector<Triangle> rejected = {
-      Make({{{10, 10}, {20, 20}, {10, 20}}}),        // clockwise
-      Make({{{10, 10}, {20, 20}, {30, 30}}}),        // on one line
-      Make({{{-30, 10}, {-30, 20}, {-20, 20}}}),     // left of column 0
-      Make({{{330, 10}, {330, 20}, {340, 20}}}),     // right of column 319
-      Make({{{10, -30}, {10, -20}, {20, -20}}}),     // above row 0
-      Make({{{10, 210}, {10, 220}, {20, 220}}}),     // below row 199
+      Make({{{10, 10}, {20, 20}, {10, 20}}}),     // clockwise
+      Make({{{10, 10}, {20, 20}, {30, 30}}}),     // on one line
+      Make({{{-30, 10}, {-30, 20}, {-20, 20}}}),  // left of column 0
+      Make({{{330, 10}, {330, 20}, {340, 20}}}),  // right of column 319
+      Make({{{10, -30}, {10, -20}, {20, -20}}}),  // above row 0
+      Make({{{10, 210}, {10, 220}, {20, 220}}}),  // below row 199
   };
   for (size_t i = 0; i < rejected.size(); ++i) {
     EXPECT_FALSE(SetupTriangle(rejected[i].x, rejected[i].y, window).has_value()) << i;
@@ -153,8 +148,7 @@ TEST_P(ClippedFillTest, LongEdgeOnTheRightReadsTheTexelsOfTheUncutTriangle) {
   EXPECT_EQ(Frame(), Expected(10, 20, span, [](int32_t, int32_t y) { return uint8_t(10 * (y - 10)); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ClippedFillTest, testing::ValuesIn(Windows),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Windows, ClippedFillTest, testing::ValuesIn(Windows), CaseName());
 
 using FillTest = RasterFixture;
 

@@ -47,8 +47,7 @@ TEST_P(DecodeTest, DecodesTheStream) {
 INSTANTIATE_TEST_SUITE_P(
     RunLengthCode, DecodeTest,
     testing::Values(DecodeCase{"LiteralsAndARun", {0x05, 0xE3, 0x07, 0x41}, {0x05, 0x07, 0x07, 0x07, 0x41}},
-                    DecodeCase{"HighByteAsRunOfOne", {0xE1, 0xF0}, {0xF0}},
-                    DecodeCase{"E0IsALiteral", {0xE0}, {0xE0}},
+                    DecodeCase{"HighByteAsRunOfOne", {0xE1, 0xF0}, {0xF0}}, DecodeCase{"E0IsALiteral", {0xE0}, {0xE0}},
                     DecodeCase{"LongestRun", {0xFF, 0x02}, std::vector<uint8_t>(31, 0x02)},
                     DecodeCase{"RunOfCodeByteValue", {0xE2, 0xE5, 0x00}, {0xE5, 0xE5, 0x00}}),
     CaseName());

@@ -1,5 +1,3 @@
-#include "show/entry.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,8 +7,9 @@
 #include "content/writers/data_file_writer.h"
 #include "display/frame_buffer.h"
 #include "kit/kit.h"
-#include "show/data_file.h"
 #include "platform/machine.h"
+#include "show/data_file.h"
+#include "show/entry.h"
 #include "support/case_names.h"
 #include "support/show_fixture.h"
 #include "support/virtual_run.h"
@@ -137,25 +136,21 @@ TEST_P(EntryFailureTest, ShutsDownInOrderAndSaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     BadData, EntryFailureTest,
     testing::Values(
-        FailureCase{"MissingDataFile", MissingPictures,
-                    "data.dt1: cannot open: No such file or directory"},
+        FailureCase{"MissingDataFile", MissingPictures, "data.dt1: cannot open: No such file or directory"},
         // The fixture's grey palettes code as runs of 12 bytes, two file bytes
         // each: 999 stream bytes hold 499 runs (5,988 bytes, inside P7) and a
         // code byte whose value is missing.
-        FailureCase{"TruncatedDataFile", TruncatedPictures,
-                    "data.dt1: ends after 5988 decoded bytes, in block P7"},
+        FailureCase{"TruncatedDataFile", TruncatedPictures, "data.dt1: ends after 5988 decoded bytes, in block P7"},
         FailureCase{"SceneIndexOutOfRange", BadSceneIndex,
                     "data.dt1: first 3D scene, object 0: vertex index 4 out of range (4 vertices)"},
         FailureCase{"MissingMusic", MissingMusic, "data.dt2: Unable to open file"},
         FailureCase{"TooFewChannels", ThirteenChannelMusic, "data.dt2: Invalid module file"},
         FailureCase{"DataFileIsAFifo", PicturesAsAFifo, "data.dt1: cannot open: not a regular file"},
-        FailureCase{"DataFileTooLarge", OversizedPictures,
-                    "data.dt1: cannot open: larger than 67108864 bytes"},
+        FailureCase{"DataFileTooLarge", OversizedPictures, "data.dt1: cannot open: larger than 67108864 bytes"},
         FailureCase{"MusicIsAFifo", MusicAsAFifo, "data.dt2: Unable to read file (not a regular file)"},
         FailureCase{"MusicFromAnEndlessDevice", MusicFromAnEndlessDevice,
                     "data.dt2: Unable to read file (not a regular file)"},
-        FailureCase{"MusicTooLarge", OversizedMusic,
-                    "data.dt2: Unable to read file (larger than 33554432 bytes)"}),
+        FailureCase{"MusicTooLarge", OversizedMusic, "data.dt2: Unable to read file (larger than 33554432 bytes)"}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(NoMemory, EntryFailureTest,

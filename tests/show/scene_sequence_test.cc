@@ -65,11 +65,10 @@ TEST_F(SceneSequenceTest, EighteenSceneCommandsPlayEveryScene) {
   script.commands = SceneCommandsAt(Ticks(30, 30, 18));
   const RunResult run = Run(script);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                                 17, 18, 19}));
+  EXPECT_EQ(BoundsSeen(run), (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19}));
   EXPECT_EQ(SceneIndex.load(), 19);
-  const std::pair<int32_t, const char*> modes[] = {{1, "13h"}, {11, "planar4"}, {13, "13h"},
-                                                   {14, "vesa101"}, {19, "13h"}};
+  const std::pair<int32_t, const char*> modes[] = {
+      {1, "13h"}, {11, "planar4"}, {13, "13h"}, {14, "vesa101"}, {19, "13h"}};
   for (const auto& [bound, mode] : modes) {
     EXPECT_EQ(FramesOf(run, bound).back().mode, mode) << "bound " << bound;
   }

@@ -1,11 +1,10 @@
 #include "support/show_fixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "show/sync_commands.h"
 
@@ -42,8 +41,7 @@ content::ObjectRecord SquareObject(int32_t halfSize) {
   const int32_t s = halfSize;
   object.vertices = {{-s, -s, 0, 0, 0}, {s, -s, 0, 255, 0}, {s, s, 0, 255, 255}, {-s, s, 0, 0, 255}};
   object.normals = {{0, 0, -256}, {0, 0, -256}, {0, 0, -256}, {0, 0, -256}};
-  const std::array<std::array<int32_t, 3>, 4> triangles = {
-      {{0, 1, 2}, {0, 2, 3}, {2, 1, 0}, {3, 2, 0}}};
+  const std::array<std::array<int32_t, 3>, 4> triangles = {{{0, 1, 2}, {0, 2, 3}, {2, 1, 0}, {3, 2, 0}}};
   for (const auto& corners : triangles) {
     content::FaceRecord face;
     face.vertex = corners;
@@ -122,10 +120,9 @@ void UseSquareWave(content::XmModule& module, int16_t amplitude) {
 std::filesystem::path MakeRunFolder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   // The process id keeps test runs of several builds on one machine apart.
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "show-tests" /
-                                 (std::string(test->test_suite_name()) + "." + test->name() + "." +
-                                  std::to_string(getpid())) /
-                                 name;
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "show-tests" /
+      (std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

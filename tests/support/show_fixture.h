@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/song/xm_module.h"
 #include "content/writers/data_file_writer.h"
 #include "content/writers/scene_writer.h"
-#include "content/song/xm_module.h"
 
 namespace fixture {
 

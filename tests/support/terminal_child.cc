@@ -36,9 +36,8 @@ TerminalChild::~TerminalChild() {
 }
 
 bool TerminalChild::WaitForText(const std::string& text) {
-  screen_ += test_wait::ReadUntil(master_, [&](const std::string& read) {
-    return (screen_ + read).find(text) != std::string::npos;
-  });
+  screen_ += test_wait::ReadUntil(
+      master_, [&](const std::string& read) { return (screen_ + read).find(text) != std::string::npos; });
   return screen_.find(text) != std::string::npos;
 }
 

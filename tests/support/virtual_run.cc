@@ -25,8 +25,7 @@ class DiscardingRecorder final : public kit::AudioRecorder {
 
 class CurrentDirectory {
  public:
-  explicit CurrentDirectory(const std::filesystem::path& folder)
-      : previous_(std::filesystem::current_path()) {
+  explicit CurrentDirectory(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
   ~CurrentDirectory() { std::filesystem::current_path(previous_); }
@@ -58,8 +57,7 @@ RunResult RunShowVirtually(const std::filesystem::path& folder, const RunScript&
 
   RunResult result;
   std::vector<ScriptedCommand> commands = script.commands;
-  std::stable_sort(commands.begin(), commands.end(),
-                   [](const auto& a, const auto& b) { return a.tick < b.tick; });
+  std::stable_sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
   size_t nextCommand = 0;
   auto pixels = std::make_unique<uint8_t[]>(platform::ScanOutBufferBytes);
   clock.SetFrameObserver([&] {
@@ -75,9 +73,8 @@ RunResult RunShowVirtually(const std::filesystem::path& folder, const RunScript&
     platform::ScanOut(pixels.get(), frame);
     if (script.onFrame) script.onFrame(pixels.get(), frame);
     result.frames.push_back({clock.FrameCount(), clock.Seconds(), TickCount.load(), SceneIndex.load(),
-                             CurrentScene.bound.load(), CurrentScene.hasTime.load(),
-                             CurrentScene.lastTime.load(), std::string(platform::ScanOutModeName(frame.mode)),
-                             frame.width, frame.height});
+                             CurrentScene.bound.load(), CurrentScene.hasTime.load(), CurrentScene.lastTime.load(),
+                             std::string(platform::ScanOutModeName(frame.mode)), frame.width, frame.height});
   });
 
   std::vector<std::string> arguments = {"show"};

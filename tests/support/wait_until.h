@@ -35,7 +35,8 @@ inline std::string ReadUntil(int fd, const std::function<bool(const std::string&
   std::string text;
   char buffer[512];
   while (!enough(text)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd readable{fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
     const ssize_t count = read(fd, buffer, sizeof buffer);

@@ -26,8 +26,7 @@ constexpr float Horizon = 124;
 
 // Height of the cliffs above the horizon at column x (left headland).
 float CliffTop(float x) {
-  const float land = x < 150 ? 30 - 0.12f * x + 6 * std::sin(x * 0.07f) + 3 * std::sin(x * 0.23f)
-                             : -20;
+  const float land = x < 150 ? 30 - 0.12f * x + 6 * std::sin(x * 0.07f) + 3 * std::sin(x * 0.23f) : -20;
   return Horizon - std::max(0.0f, land);
 }
 
@@ -80,8 +79,8 @@ LinearRgb Coast(float x, float y) {
   // The sea: darker towards the viewer, with the moon's glitter path.
   const float depth = (y - Horizon) / (200 - Horizon);
   LinearRgb sea = Mix(FromSrgb8(30, 40, 86), FromSrgb8(3, 8, 20), std::pow(depth, 0.6f));
-  const float swell = std::sin(y * 1.7f + 3 * std::sin(x * 0.05f + y * 0.2f)) *
-                      std::sin(x * 0.21f / (0.2f + depth) + y * 0.9f);
+  const float swell =
+      std::sin(y * 1.7f + 3 * std::sin(x * 0.05f + y * 0.2f)) * std::sin(x * 0.21f / (0.2f + depth) + y * 0.9f);
   const float path = std::exp(-std::pow((x - 238) / (10 + 40 * depth), 2.0f));
   sea = Add(sea, Scale(FromSrgb8(255, 230, 170), path * Clamp01(swell * 1.6f - 0.3f) * 0.9f));
   const float lampPath = std::exp(-std::pow((x - 70) / (4 + 20 * depth), 2.0f)) * (x > 60);

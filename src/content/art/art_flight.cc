@@ -21,8 +21,10 @@ Palette MosaicPalette(MosaicRamps& r) {
   const LinearRgb deep = FromSrgb8(4, 6, 14);
   r.blue = p.AddRamp(48, {{0, deep}, {0.55f, FromSrgb8(24, 52, 110)}, {1, FromSrgb8(185, 225, 255)}});
   r.teal = p.AddRamp(RampLength, {{0, deep}, {0.55f, FromSrgb8(18, 118, 124)}, {1, FromSrgb8(175, 255, 235)}});
-  r.gold = p.AddRamp(RampLength, {{0, FromSrgb8(10, 6, 4)}, {0.55f, FromSrgb8(196, 128, 36)}, {1, FromSrgb8(255, 240, 180)}});
-  r.coral = p.AddRamp(RampLength, {{0, FromSrgb8(10, 4, 6)}, {0.55f, FromSrgb8(194, 70, 62)}, {1, FromSrgb8(255, 206, 180)}});
+  r.gold = p.AddRamp(RampLength,
+                     {{0, FromSrgb8(10, 6, 4)}, {0.55f, FromSrgb8(196, 128, 36)}, {1, FromSrgb8(255, 240, 180)}});
+  r.coral =
+      p.AddRamp(RampLength, {{0, FromSrgb8(10, 4, 6)}, {0.55f, FromSrgb8(194, 70, 62)}, {1, FromSrgb8(255, 206, 180)}});
   r.ivory = p.AddRamp(RampLength, {{0, deep}, {0.55f, FromSrgb8(132, 142, 156)}, {1, FromSrgb8(255, 255, 255)}});
   r.violet = p.AddRamp(RampLength, {{0, deep}, {0.55f, FromSrgb8(92, 56, 150)}, {1, FromSrgb8(220, 200, 255)}});
   return p;

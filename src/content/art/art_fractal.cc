@@ -22,9 +22,8 @@ Palette SeahorsePalette() {
 // Colour of a smooth escape count: deep blue through teal and gold to
 // white, repeating slowly.
 LinearRgb EscapeColour(double n) {
-  static const LinearRgb Stops[] = {FromSrgb8(6, 14, 50),   FromSrgb8(20, 110, 140),
-                                    FromSrgb8(190, 240, 220), FromSrgb8(230, 160, 60),
-                                    FromSrgb8(150, 50, 70),  FromSrgb8(6, 14, 50)};
+  static const LinearRgb Stops[] = {FromSrgb8(6, 14, 50),    FromSrgb8(20, 110, 140), FromSrgb8(190, 240, 220),
+                                    FromSrgb8(230, 160, 60), FromSrgb8(150, 50, 70),  FromSrgb8(6, 14, 50)};
   const double t = std::fmod(std::log(n + 1) * 2.4 + 1.5, 5.0);
   const int k = static_cast<int>(t);
   return Mix(Stops[k], Stops[k + 1], static_cast<float>(t - k));

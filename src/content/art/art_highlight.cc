@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/art/art_kit.h"
-#include "content/paint/canvas.h"
 #include "content/meshes/mesh.h"
+#include "content/paint/canvas.h"
 #include "content/paint/noise.h"
 #include "content/paint/palette.h"
 
@@ -122,7 +122,11 @@ LinearRgb Trace(const Vec3& origin, const Vec3& dir, int depth) {
   LinearRgb c = Scale(hit->colour, static_cast<float>(0.15 + 0.25 * sky + 0.75 * diffuse));
   const Vec3 reflected = dir - n * (2 * Dot(dir, n));
   const double fresnel = hit->mirror + (1 - hit->mirror) * std::pow(1 - std::max(0.0, -Dot(dir, n)), 5);
-  if (depth < 2) c = Mix(c, Multiply(Trace(p + n * 1e-3, reflected, depth + 1), Add(Scale(hit->colour, 0.5f), LinearRgb{0.5f, 0.5f, 0.5f})), static_cast<float>(fresnel));
+  if (depth < 2)
+    c = Mix(
+        c,
+        Multiply(Trace(p + n * 1e-3, reflected, depth + 1), Add(Scale(hit->colour, 0.5f), LinearRgb{0.5f, 0.5f, 0.5f})),
+        static_cast<float>(fresnel));
   const double specular = std::pow(std::max(0.0, Dot(reflected, SunDirection)), 60);
   c = Add(c, Scale(LinearRgb{1, 0.97f, 0.9f}, static_cast<float>(1.2 * specular)));
   return Fog(c, nearest);

@@ -18,10 +18,12 @@ struct PearlRamps {
 
 Palette PearlPalette(PearlRamps& r) {
   Palette p;
-  r.nacre = p.AddRamp(36, {{0, FromSrgb8(10, 10, 16)}, {0.55f, FromSrgb8(214, 210, 200)}, {1, FromSrgb8(255, 255, 255)}});
+  r.nacre =
+      p.AddRamp(36, {{0, FromSrgb8(10, 10, 16)}, {0.55f, FromSrgb8(214, 210, 200)}, {1, FromSrgb8(255, 255, 255)}});
   r.rose = p.AddRamp(28, {{0, FromSrgb8(14, 8, 12)}, {0.55f, FromSrgb8(220, 170, 180)}, {1, FromSrgb8(255, 236, 240)}});
   r.gold = p.AddRamp(40, {{0, FromSrgb8(14, 8, 2)}, {0.55f, FromSrgb8(214, 156, 50)}, {1, FromSrgb8(255, 246, 200)}});
-  r.silver = p.AddRamp(40, {{0, FromSrgb8(4, 10, 14)}, {0.55f, FromSrgb8(110, 170, 180)}, {1, FromSrgb8(236, 255, 255)}});
+  r.silver =
+      p.AddRamp(40, {{0, FromSrgb8(4, 10, 14)}, {0.55f, FromSrgb8(110, 170, 180)}, {1, FromSrgb8(236, 255, 255)}});
   r.copper = p.AddRamp(40, {{0, FromSrgb8(14, 4, 2)}, {0.55f, FromSrgb8(196, 92, 56)}, {1, FromSrgb8(255, 214, 190)}});
   r.sea = p.AddRamp(64, {{0, FromSrgb8(1, 2, 8)}, {0.5f, FromSrgb8(12, 32, 80)}, {1, FromSrgb8(90, 170, 210)}});
   return p;
@@ -57,8 +59,8 @@ uint8_t Surface(const PearlRamps& r, int x, int y) {
 LinearRgb Deep(float x, float y) {
   const float t = y / 200;
   LinearRgb c = Mix(FromSrgb8(16, 44, 96), FromSrgb8(2, 4, 14), std::pow(t, 0.7f));
-  const float shaft = std::pow(0.5f + 0.5f * std::sin((x - 0.6f * y) * 0.035f) *
-                                          std::sin((x - 0.5f * y) * 0.013f + 1), 5.0f);
+  const float shaft =
+      std::pow(0.5f + 0.5f * std::sin((x - 0.6f * y) * 0.035f) * std::sin((x - 0.5f * y) * 0.013f + 1), 5.0f);
   c = Add(c, Scale(FromSrgb8(60, 120, 170), 0.35f * shaft * (1 - t)));
   Random specks(static_cast<uint64_t>(static_cast<int>(y)) * 641 + static_cast<uint64_t>(static_cast<int>(x)));
   if (specks.Unit() < 0.004f) c = Add(c, Scale(FromSrgb8(120, 180, 200), 0.4f));

@@ -29,8 +29,8 @@ uint8_t Plankton(int x, int y) {
   const CellDistance cell = TileCells(u, v, 12, 10, 91);
   const float membrane = Smoothstep(0.0f, 0.16f, cell.second - cell.nearest);
   const float nucleus = std::exp(-std::pow(cell.nearest / 0.16f, 2.0f));
-  const float dome = Clamp01(membrane * (1 - 0.6f * cell.nearest) - 0.35f * nucleus +
-                             0.05f * TileFbm(u, v, 16, 2, 0.5f, 92));
+  const float dome =
+      Clamp01(membrane * (1 - 0.6f * cell.nearest) - 0.35f * nucleus + 0.05f * TileFbm(u, v, 16, 2, 0.5f, 92));
   static constexpr int Hues[] = {0, 1, 0, 2, 1, 0, 2, 3};
   const int hue = Hues[cell.id % 8];
   const float level = Clamp01(0.08f + 0.9f * dome) * 63;

@@ -21,12 +21,18 @@ struct ReefRamps {
 
 Palette ReefPalette(ReefRamps& r) {
   Palette p;
-  r.coral = p.AddRamp(RampLength, {{0, FromSrgb8(16, 4, 6)}, {0.55f, FromSrgb8(232, 92, 84)}, {1, FromSrgb8(255, 220, 200)}});
-  r.orange = p.AddRamp(RampLength, {{0, FromSrgb8(16, 8, 2)}, {0.55f, FromSrgb8(236, 140, 40)}, {1, FromSrgb8(255, 232, 180)}});
-  r.gold = p.AddRamp(RampLength, {{0, FromSrgb8(14, 12, 2)}, {0.55f, FromSrgb8(214, 190, 70)}, {1, FromSrgb8(255, 250, 210)}});
-  r.magenta = p.AddRamp(RampLength, {{0, FromSrgb8(14, 2, 12)}, {0.55f, FromSrgb8(200, 60, 150)}, {1, FromSrgb8(255, 200, 240)}});
-  r.violet = p.AddRamp(RampLength, {{0, FromSrgb8(5, 4, 16)}, {0.55f, FromSrgb8(86, 64, 170)}, {1, FromSrgb8(210, 200, 255)}});
-  r.teal = p.AddRamp(RampLength, {{0, FromSrgb8(2, 10, 14)}, {0.55f, FromSrgb8(30, 130, 140)}, {1, FromSrgb8(190, 250, 240)}});
+  r.coral =
+      p.AddRamp(RampLength, {{0, FromSrgb8(16, 4, 6)}, {0.55f, FromSrgb8(232, 92, 84)}, {1, FromSrgb8(255, 220, 200)}});
+  r.orange = p.AddRamp(RampLength,
+                       {{0, FromSrgb8(16, 8, 2)}, {0.55f, FromSrgb8(236, 140, 40)}, {1, FromSrgb8(255, 232, 180)}});
+  r.gold = p.AddRamp(RampLength,
+                     {{0, FromSrgb8(14, 12, 2)}, {0.55f, FromSrgb8(214, 190, 70)}, {1, FromSrgb8(255, 250, 210)}});
+  r.magenta = p.AddRamp(RampLength,
+                        {{0, FromSrgb8(14, 2, 12)}, {0.55f, FromSrgb8(200, 60, 150)}, {1, FromSrgb8(255, 200, 240)}});
+  r.violet =
+      p.AddRamp(RampLength, {{0, FromSrgb8(5, 4, 16)}, {0.55f, FromSrgb8(86, 64, 170)}, {1, FromSrgb8(210, 200, 255)}});
+  r.teal = p.AddRamp(RampLength,
+                     {{0, FromSrgb8(2, 10, 14)}, {0.55f, FromSrgb8(30, 130, 140)}, {1, FromSrgb8(190, 250, 240)}});
   return p;
 }
 
@@ -86,7 +92,8 @@ LinearRgb ReefBackdrop(float x, float y) {
   for (int i = 0; i < 26; ++i) {
     const float sx = spots.Range(0, 320), sy = spots.Range(0, 200), radius = spots.Range(6, 22);
     const float d = std::hypot(x - sx, (y - sy) * Mode13hAspect);
-    const LinearRgb tint = i % 3 == 0 ? FromSrgb8(200, 70, 150) : (i % 3 == 1 ? FromSrgb8(40, 170, 180) : FromSrgb8(230, 140, 60));
+    const LinearRgb tint =
+        i % 3 == 0 ? FromSrgb8(200, 70, 150) : (i % 3 == 1 ? FromSrgb8(40, 170, 180) : FromSrgb8(230, 140, 60));
     c = Add(c, Scale(tint, 0.16f * Smoothstep(radius, radius * 0.8f, d)));
   }
   const float weed = TileFbm(x / 320, y / 320, 4, 4, 0.55f, 405);

@@ -66,8 +66,8 @@ Plaque MakePlaque() {
 
 float Height(const Plaque& p, int x, int y) {
   const float hammered = 0.03f * TileFbm(x / 320.0f, y / 320.0f, 12, 3, 0.5f, 111);
-  return 0.25f + hammered + 0.45f * p.title.At(x, y) + 0.3f * p.rim.At(x, y) +
-         0.35f * p.rivets.At(x, y) + 0.2f * p.waves.At(x, y);
+  return 0.25f + hammered + 0.45f * p.title.At(x, y) + 0.3f * p.rim.At(x, y) + 0.35f * p.rivets.At(x, y) +
+         0.2f * p.waves.At(x, y);
 }
 
 LinearRgb Colour(const Plaque& p, int x, int y) {

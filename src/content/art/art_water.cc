@@ -15,8 +15,10 @@ namespace {
 
 Palette SeaGlassPalette() {
   Palette p;
-  p.AddRamp(96, {{0, FromSrgb8(4, 18, 30)}, {0.45f, FromSrgb8(22, 92, 104)},
-                 {0.8f, FromSrgb8(90, 190, 165)}, {1, FromSrgb8(215, 255, 240)}});
+  p.AddRamp(96, {{0, FromSrgb8(4, 18, 30)},
+                 {0.45f, FromSrgb8(22, 92, 104)},
+                 {0.8f, FromSrgb8(90, 190, 165)},
+                 {1, FromSrgb8(215, 255, 240)}});
   p.AddRamp(40, {{0, FromSrgb8(40, 48, 60)}, {0.6f, FromSrgb8(226, 222, 206)}, {1, FromSrgb8(255, 255, 252)}});
   p.AddRamp(40, {{0, FromSrgb8(40, 8, 10)}, {0.5f, FromSrgb8(236, 104, 76)}, {1, FromSrgb8(255, 226, 150)}});
   p.AddRamp(40, {{0, FromSrgb8(2, 3, 8)}, {0.5f, FromSrgb8(14, 26, 58)}, {1, FromSrgb8(92, 112, 156)}});
@@ -79,10 +81,11 @@ std::vector<uint8_t> TitlePicture(const PaletteMatcher& matcher) {
     const float centre = 6 + 3.5f * std::sin(x * 0.105f);
     for (int y = 0; y < 12; ++y) wave.Cell(x, y) = Clamp01(1.6f - std::fabs(y + 0.5f - centre));
   }
-  o.Lettering(wave, 40, top + title.height + 8, [](int, int) { return Coral; }, 2);
+  o.Lettering(
+      wave, 40, top + title.height + 8, [](int, int) { return Coral; }, 2);
   const Mask subtitle = RenderScreenText(Typeface::SansBold, 13, "A SHOW IN EIGHTEEN TIDES", Mode13hAspect, 2);
-  o.Lettering(subtitle, (320 - subtitle.width) / 2, top + title.height + 28,
-              [](int, int) { return Gold; }, 2);
+  o.Lettering(
+      subtitle, (320 - subtitle.width) / 2, top + title.height + 28, [](int, int) { return Gold; }, 2);
   return o.Dither(matcher);
 }
 

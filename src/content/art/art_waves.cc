@@ -78,8 +78,8 @@ void MakeWavesArt(DataBlockSet& blocks) {
   curve.highlightAmount = 0.18f;
   SetBlock(blocks, block::A3, BuildShadeTable(palette, curve));
   SetBlock(blocks, block::B7, MakeMap(256, 256, [&](int x, int y) { return SeaColour(ramps, x, y); }));
-  SetBlock(blocks, block::H, DitherImage(RenderImage(512, 128, 2, DuskSky), PaletteMatcher(palette),
-                                    DitherWrap::Horizontal));
+  SetBlock(blocks, block::H,
+           DitherImage(RenderImage(512, 128, 2, DuskSky), PaletteMatcher(palette), DitherWrap::Horizontal));
 }
 
 }  // namespace content

@@ -18,9 +18,7 @@ Vec3 Normalized(const Vec3& a) {
   return length > 0 ? a * (1 / length) : a;
 }
 
-Rotation operator*(const Rotation& a, const Rotation& b) {
-  return {a.Apply(b.x), a.Apply(b.y), a.Apply(b.z)};
-}
+Rotation operator*(const Rotation& a, const Rotation& b) { return {a.Apply(b.x), a.Apply(b.y), a.Apply(b.z)}; }
 
 Rotation AxisRotation(const Vec3& axis, double angle) {
   const Vec3 k = Normalized(axis);
@@ -39,9 +37,8 @@ double FoldedV(double around, double vLow, double vHigh) {
 
 }  // namespace
 
-Mesh SweepTube(const std::function<Vec3(double)>& centre,
-               const std::function<double(double, double)>& radius, int segments, int sides,
-               int uTurns, double vLow, double vHigh) {
+Mesh SweepTube(const std::function<Vec3(double)>& centre, const std::function<double(double, double)>& radius,
+               int segments, int sides, int uTurns, double vLow, double vHigh) {
   // Tangents, then normals carried along by parallel transport.
   std::vector<Vec3> points(segments), tangents(segments), normals(segments);
   for (int i = 0; i < segments; ++i) points[i] = centre(static_cast<double>(i) / segments);
@@ -53,7 +50,8 @@ Mesh SweepTube(const std::function<Vec3(double)>& centre,
   for (int i = 1; i <= segments; ++i) {
     const Vec3& t = tangents[i % segments];
     const Vec3 carried = Normalized(normals[i - 1] - t * Dot(normals[i - 1], t));
-    if (i < segments) normals[i] = carried;
+    if (i < segments)
+      normals[i] = carried;
     else {
       // The twist by which the carried frame misses the first one on closing.
       const Vec3 b0 = Cross(tangents[0], normals[0]);
@@ -102,8 +100,7 @@ Mesh UvSphere(double radius, int slices, int stacks, double vLow, double vHigh) 
     const double polar = Pi * i / stacks;
     for (int j = 0; j <= slices; ++j) {
       const double azimuth = 2 * Pi * j / slices;
-      const Vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar),
-                   std::sin(polar) * std::sin(azimuth)};
+      const Vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
       mesh.positions.push_back(n * radius);
       mesh.normals.push_back(n);
       mesh.uvs.push_back({256.0 * j / slices, vLow + (vHigh - vLow) * i / stacks});
@@ -120,29 +117,25 @@ Mesh UvSphere(double radius, int slices, int stacks, double vLow, double vHigh) 
   return mesh;
 }
 
-ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePose> frames,
-                            double normalLength) {
+ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePose> frames, double normalLength) {
   ObjectRecord object;
   object.texCoordFlag = 1;
   object.frames = std::move(frames);
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const Vec3& p = mesh.positions[i];
-    object.vertices.push_back({static_cast<int32_t>(std::lround(p.x)),
-                               static_cast<int32_t>(std::lround(p.y)),
+    object.vertices.push_back({static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y)),
                                static_cast<int32_t>(std::lround(p.z)),
                                static_cast<int32_t>(std::lround(mesh.uvs[i][0])),
                                static_cast<int32_t>(std::lround(mesh.uvs[i][1]))});
     const Vec3 n = mesh.normals[i] * normalLength;
-    object.normals.push_back({static_cast<int32_t>(std::lround(n.x)),
-                              static_cast<int32_t>(std::lround(n.y)),
+    object.normals.push_back({static_cast<int32_t>(std::lround(n.x)), static_cast<int32_t>(std::lround(n.y)),
                               static_cast<int32_t>(std::lround(n.z))});
   }
   // Seen through a proper rotation, a face runs counter-clockwise on the
   // screen when its right-hand normal points away from the viewer, that is
   // against its outward normal; a mirroring matrix turns that round.
   for (const auto& t : mesh.triangles) {
-    const Vec3 turn = Cross(mesh.positions[t[1]] - mesh.positions[t[0]],
-                            mesh.positions[t[2]] - mesh.positions[t[0]]);
+    const Vec3 turn = Cross(mesh.positions[t[1]] - mesh.positions[t[0]], mesh.positions[t[2]] - mesh.positions[t[0]]);
     const Vec3 outward = mesh.normals[t[0]] + mesh.normals[t[1]] + mesh.normals[t[2]];
     const bool against = Dot(turn, outward) < 0;
     const bool keep = against != mirrored;

@@ -31,7 +31,7 @@ Rotation AxisRotation(const Vec3& axis, double angle);
 
 struct Mesh {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;  // unit, outward, one per position
+  std::vector<Vec3> normals;               // unit, outward, one per position
   std::vector<std::array<double, 2>> uvs;  // texel units
   std::vector<std::array<int, 3>> triangles;
 };
@@ -41,9 +41,8 @@ struct Mesh {
 // along the curve without twist (the closing mismatch spread evenly); u runs
 // along the tube, uTurns * 256 texels for the whole loop, v around it from
 // vLow to vHigh and back, so that neither direction has a seam.
-Mesh SweepTube(const std::function<Vec3(double)>& centre,
-               const std::function<double(double s, double angle)>& radius, int segments,
-               int sides, int uTurns, double vLow, double vHigh);
+Mesh SweepTube(const std::function<Vec3(double)>& centre, const std::function<double(double s, double angle)>& radius,
+               int segments, int sides, int uTurns, double vLow, double vHigh);
 
 // A sphere of `slices` around and `stacks` from pole to pole; u around
 // (256 texels), v from pole to pole between vLow and vHigh.
@@ -54,8 +53,7 @@ Mesh UvSphere(double radius, int slices, int stacks, double vLow, double vHigh);
 // within one turn), and every face wound so that it runs counter-clockwise on
 // the screen when its outside faces the viewer. `mirrored` is set when the
 // matrices that will show the object have a negative determinant (the flight's).
-ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePose> frames,
-                            double normalLength = 220);
+ObjectRecord ToObjectRecord(const Mesh& mesh, bool mirrored, std::vector<FramePose> frames, double normalLength = 220);
 
 // A frame of an object's track from its rotation and translation, both in
 // view space (translation in object units; 1.0 = 1024 in the records).

@@ -21,17 +21,15 @@ constexpr double FlightWidening = Mode13hAspect / 1.12;
 // 2.0625 before the shift), so that it turns within the picture.
 Vec3 Trefoil(double s) {
   const double a = 2 * Pi * s;
-  return Vec3{(std::sin(a) + 2 * std::sin(2 * a)) * FlightWidening,
-              std::cos(a) - 2 * std::cos(2 * a) + 0.46875, -std::sin(3 * a)} *
+  return Vec3{(std::sin(a) + 2 * std::sin(2 * a)) * FlightWidening, std::cos(a) - 2 * std::cos(2 * a) + 0.46875,
+              -std::sin(3 * a)} *
          FlightKnotScale;
 }
 
 // A tube that swells on each lobe and narrows where the knot crosses itself,
 // like the whorls of a shell. (It varies only along the tube: eight sides
 // are too few to carry ridges around it.)
-double ShellRadius(double s, double) {
-  return FlightTubeRadius * (1 + 0.22 * std::cos(6 * Pi * s));
-}
+double ShellRadius(double s, double) { return FlightTubeRadius * (1 + 0.22 * std::cos(6 * Pi * s)); }
 
 }  // namespace
 

@@ -10,8 +10,8 @@ namespace content {
 // ticks in, when the knot about fills the screen's height; it is a readable
 // shape, over 64 pixels across, from a third of the way on, and it turns
 // within the picture to the end.
-constexpr double FlightKnotScale = 56.0;      // object units per unit of the knot's curve
-constexpr double FlightTubeRadius = 41.0;     // object units
+constexpr double FlightKnotScale = 56.0;   // object units per unit of the knot's curve
+constexpr double FlightTubeRadius = 41.0;  // object units
 constexpr int FlightSegments = 120;
 constexpr int FlightSides = 8;
 

@@ -67,9 +67,7 @@ Motion RingMotion(double tilt, int turns, int precession, int frames) {
 }
 
 Mesh Ring(double major, double minor, int segments, int sides, double vLow, double vHigh) {
-  auto circle = [major](double s) {
-    return Vec3{major * std::cos(2 * Pi * s), major * std::sin(2 * Pi * s), 0};
-  };
+  auto circle = [major](double s) { return Vec3{major * std::cos(2 * Pi * s), major * std::sin(2 * Pi * s), 0}; };
   auto profile = [minor](double, double) { return minor; };
   return SweepTube(circle, profile, segments, sides, 4, vLow, vHigh);
 }
@@ -81,11 +79,9 @@ SceneRecord BuildOrbitScene() {
   // The pearl turns about its tilted axis, once per track.
   const int pearlFrames = 2 * OrbitLoopFrames;
   const Motion pearl = [=](int f) {
-    return AxisRotation({0.3, 1, 0.1}, 2 * Pi * f / pearlFrames) *
-           AxisRotation({1, 0, 0}, 0.4);
+    return AxisRotation({0.3, 1, 0.1}, 2 * Pi * f / pearlFrames) * AxisRotation({1, 0, 0}, 0.4);
   };
-  scene.objects.push_back(
-      ToObjectRecord(UvSphere(34, 32, 20, 2, 62), false, Track(pearlFrames, pearl)));
+  scene.objects.push_back(ToObjectRecord(UvSphere(34, 32, 20, 2, 62), false, Track(pearlFrames, pearl)));
 
   struct RingPlan {
     double major, minor, tilt;
@@ -96,9 +92,9 @@ SceneRecord BuildOrbitScene() {
                             {74, 5.5, 0.5, -3, -1, OrbitLoopFrames, 130, 190},
                             {92, 6, 1.9, 1, 2, 2 * OrbitLoopFrames, 194, 254}};
   for (const RingPlan& plan : rings) {
-    scene.objects.push_back(ToObjectRecord(
-        Ring(plan.major, plan.minor, 40, 8, plan.vLow, plan.vHigh), false,
-        Track(plan.frames, RingMotion(plan.tilt, plan.turns, plan.precession, plan.frames))));
+    scene.objects.push_back(
+        ToObjectRecord(Ring(plan.major, plan.minor, 40, 8, plan.vLow, plan.vHigh), false,
+                       Track(plan.frames, RingMotion(plan.tilt, plan.turns, plan.precession, plan.frames))));
   }
   return scene;
 }

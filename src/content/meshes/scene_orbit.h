@@ -6,7 +6,7 @@
 
 namespace content {
 
-constexpr int OrbitLoopFrames = 512;  // the camera's circle; every track is a multiple
+constexpr int OrbitLoopFrames = 512;         // the camera's circle; every track is a multiple
 constexpr double OrbitCameraDistance = 410;  // object units from the group's centre
 
 SceneRecord BuildOrbitScene();

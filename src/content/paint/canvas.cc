@@ -5,8 +5,7 @@
 
 namespace content {
 
-void PaintMask(ColourImage& image, const Mask& mask, int left, int top, const ColourAt& colour,
-               float opacity) {
+void PaintMask(ColourImage& image, const Mask& mask, int left, int top, const ColourAt& colour, float opacity) {
   for (int y = 0; y < mask.height; ++y) {
     const int iy = top + y;
     if (iy < 0 || iy >= image.height) continue;
@@ -20,8 +19,8 @@ void PaintMask(ColourImage& image, const Mask& mask, int left, int top, const Co
   }
 }
 
-void MarkOpaque(std::vector<uint8_t>& opaque, int imageWidth, int imageHeight, const Mask& mask,
-                int left, int top, float threshold) {
+void MarkOpaque(std::vector<uint8_t>& opaque, int imageWidth, int imageHeight, const Mask& mask, int left, int top,
+                float threshold) {
   for (int y = 0; y < mask.height; ++y) {
     for (int x = 0; x < mask.width; ++x) {
       const int ix = left + x, iy = top + y;
@@ -61,8 +60,7 @@ Mask Annulus(int size, float inner, float outer, float pixelAspect) {
 
 namespace content {
 
-ColourImage RenderImage(int width, int height, int samples,
-                        const std::function<LinearRgb(float x, float y)>& shade) {
+ColourImage RenderImage(int width, int height, int samples, const std::function<LinearRgb(float x, float y)>& shade) {
   ColourImage image(width, height);
   const float weight = 1.0f / (samples * samples);
   for (int y = 0; y < height; ++y) {

@@ -5,9 +5,7 @@
 
 namespace content {
 
-float SrgbToLinear(float srgb) {
-  return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f);
-}
+float SrgbToLinear(float srgb) { return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f); }
 
 float LinearToSrgb(float linear) {
   linear = std::clamp(linear, 0.0f, 1.0f);
@@ -19,8 +17,7 @@ LinearRgb FromSrgb8(int r, int g, int b) {
 }
 
 LinearRgb Mix(const LinearRgb& from, const LinearRgb& to, float amount) {
-  return {from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-          from.b + (to.b - from.b) * amount};
+  return {from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount, from.b + (to.b - from.b) * amount};
 }
 
 LinearRgb Scale(const LinearRgb& colour, float factor) {
@@ -29,13 +26,10 @@ LinearRgb Scale(const LinearRgb& colour, float factor) {
 
 LinearRgb Add(const LinearRgb& a, const LinearRgb& b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 
-LinearRgb Multiply(const LinearRgb& a, const LinearRgb& b) {
-  return {a.r * b.r, a.g * b.g, a.b * b.b};
-}
+LinearRgb Multiply(const LinearRgb& a, const LinearRgb& b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 
 LinearRgb Clamp(const LinearRgb& colour) {
-  return {std::clamp(colour.r, 0.0f, 1.0f), std::clamp(colour.g, 0.0f, 1.0f),
-          std::clamp(colour.b, 0.0f, 1.0f)};
+  return {std::clamp(colour.r, 0.0f, 1.0f), std::clamp(colour.g, 0.0f, 1.0f), std::clamp(colour.b, 0.0f, 1.0f)};
 }
 
 // The OKLab transform: linear sRGB to cone responses, a cube root, then to
@@ -65,9 +59,7 @@ float DistanceSquared(const OkLab& a, const OkLab& b) {
   return dl * dl + da * da + db * db;
 }
 
-uint8_t ToDac(float linear) {
-  return static_cast<uint8_t>(std::lround(LinearToSrgb(linear) * 63.0f));
-}
+uint8_t ToDac(float linear) { return static_cast<uint8_t>(std::lround(LinearToSrgb(linear) * 63.0f)); }
 
 float FromDac(uint8_t dac) { return SrgbToLinear(dac / 63.0f); }
 

@@ -2,15 +2,12 @@
 
 namespace content {
 
-std::vector<uint8_t> DitherImage(const ColourImage& image, const PaletteMatcher& matcher,
-                                 DitherWrap wrap, float strength,
-                                 const std::vector<uint8_t>* opaque) {
+std::vector<uint8_t> DitherImage(const ColourImage& image, const PaletteMatcher& matcher, DitherWrap wrap,
+                                 float strength, const std::vector<uint8_t>* opaque) {
   const int w = image.width, h = image.height;
   std::vector<OkLab> error(static_cast<size_t>(w) * 2);  // this row and the next
   std::vector<uint8_t> out(static_cast<size_t>(w) * h, 0);
-  auto isOpaque = [&](int x, int y) {
-    return opaque == nullptr || (*opaque)[static_cast<size_t>(y) * w + x] != 0;
-  };
+  auto isOpaque = [&](int x, int y) { return opaque == nullptr || (*opaque)[static_cast<size_t>(y) * w + x] != 0; };
   auto spread = [&](OkLab* row, int x, const OkLab& e, float weight) {
     if (wrap == DitherWrap::Horizontal) {
       x = (x + w) % w;
@@ -36,8 +33,7 @@ std::vector<uint8_t> DitherImage(const ColourImage& image, const PaletteMatcher&
       const int index = matcher.Nearest(target);
       out[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(index);
       const OkLab& got = matcher.Lab(index);
-      const OkLab e{(target.l - got.l) * strength, (target.a - got.a) * strength,
-                    (target.b - got.b) * strength};
+      const OkLab e{(target.l - got.l) * strength, (target.a - got.a) * strength, (target.b - got.b) * strength};
       spread(current, x + step, e, 7.0f / 16);
       if (y + 1 < h) {
         spread(next, x - step, e, 3.0f / 16);

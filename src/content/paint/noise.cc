@@ -60,9 +60,7 @@ float TileFbm(float u, float v, int period, int octaves, float gain, uint32_t se
   return sum / norm;
 }
 
-CellDistance TileCells(float u, float v, int cells, uint32_t seed) {
-  return TileCells(u, v, cells, cells, seed);
-}
+CellDistance TileCells(float u, float v, int cells, uint32_t seed) { return TileCells(u, v, cells, cells, seed); }
 
 CellDistance TileCells(float u, float v, int cellsAcross, int cellsDown, uint32_t seed) {
   const float x = u * cellsAcross, y = v * cellsDown;

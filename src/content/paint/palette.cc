@@ -20,8 +20,8 @@ int Palette::AddRamp(int count, std::initializer_list<RampStop> stops) {
     float amount = span > 0 ? (at - a.at) / span : 0.0f;
     amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
     const OkLab la = ToOkLab(a.colour), lb = ToOkLab(b.colour);
-    entries_.push_back(Clamp(FromOkLab({la.l + (lb.l - la.l) * amount, la.a + (lb.a - la.a) * amount,
-                                        la.b + (lb.b - la.b) * amount})));
+    entries_.push_back(Clamp(
+        FromOkLab({la.l + (lb.l - la.l) * amount, la.a + (lb.a - la.a) * amount, la.b + (lb.b - la.b) * amount})));
   }
   return first;
 }

@@ -20,8 +20,7 @@ std::vector<uint8_t> BuildShadeTable(const Palette& palette, const ShadeCurve& c
   for (int colour = 0; colour < 256; ++colour) {
     const LinearRgb base = colour < palette.Size() ? matcher.Shown(colour) : LinearRgb{};
     for (int level = 0; level < 256; ++level) {
-      table[colour * 256 + level] =
-          static_cast<uint8_t>(matcher.Nearest(ShadeTarget(base, level, curve)));
+      table[colour * 256 + level] = static_cast<uint8_t>(matcher.Nearest(ShadeTarget(base, level, curve)));
     }
   }
   return table;

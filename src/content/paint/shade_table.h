@@ -11,8 +11,8 @@
 namespace content {
 
 struct ShadeCurve {
-  int identityLevel = 128;    // the level at which an entry is its own colour
-  float shadowGamma = 1.3f;   // how steeply the colour darkens below it (0 is black)
+  int identityLevel = 128;        // the level at which an entry is its own colour
+  float shadowGamma = 1.3f;       // how steeply the colour darkens below it (0 is black)
   LinearRgb shadowTint{1, 1, 1};  // tints the shadows (cool shadows for night scenes)
   LinearRgb highlight{1, 1, 1};   // the colour that level 255 moves towards
   float highlightAmount = 0.6f;

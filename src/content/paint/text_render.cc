@@ -13,14 +13,10 @@ namespace content {
 std::string FontFile(Typeface face) {
   const std::string folder = "/usr/share/fonts/truetype/dejavu/";
   switch (face) {
-    case Typeface::SerifBold:
-      return folder + "DejaVuSerif-Bold.ttf";
-    case Typeface::SansBold:
-      return folder + "DejaVuSans-Bold.ttf";
-    case Typeface::SansCondensedBold:
-      return folder + "DejaVuSansCondensed-Bold.ttf";
-    case Typeface::SansBook:
-      break;
+    case Typeface::SerifBold: return folder + "DejaVuSerif-Bold.ttf";
+    case Typeface::SansBold: return folder + "DejaVuSans-Bold.ttf";
+    case Typeface::SansCondensedBold: return folder + "DejaVuSansCondensed-Bold.ttf";
+    case Typeface::SansBook: break;
   }
   return folder + "DejaVuSans.ttf";
 }
@@ -36,8 +32,8 @@ struct FaceDeleter {
 
 }  // namespace
 
-Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int tracking,
-                int margin, double horizontalScale) {
+Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int tracking, int margin,
+                double horizontalScale) {
   const std::string file = FontFile(typeface);
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) throw std::runtime_error("FreeType cannot start");
@@ -69,8 +65,11 @@ Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int t
     previous = index;
     if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
-    Placed placed{penX + slot->bitmap_left, -slot->bitmap_top, static_cast<int>(slot->bitmap.width),
-                  static_cast<int>(slot->bitmap.rows), {}};
+    Placed placed{penX + slot->bitmap_left,
+                  -slot->bitmap_top,
+                  static_cast<int>(slot->bitmap.width),
+                  static_cast<int>(slot->bitmap.rows),
+                  {}};
     for (int row = 0; row < placed.h; ++row) {
       const uint8_t* line = slot->bitmap.buffer + row * slot->bitmap.pitch;
       placed.pixels.insert(placed.pixels.end(), line, line + placed.w);
@@ -97,10 +96,8 @@ Mask RenderText(Typeface typeface, int pixelHeight, std::string_view text, int t
   return mask;
 }
 
-Mask RenderScreenText(Typeface face, int pixelHeight, std::string_view text, float pixelAspect,
-                      int tracking) {
-  return RenderText(face, static_cast<int>(std::lround(pixelHeight / pixelAspect)), text, tracking, 0,
-                    pixelAspect);
+Mask RenderScreenText(Typeface face, int pixelHeight, std::string_view text, float pixelAspect, int tracking) {
+  return RenderText(face, static_cast<int>(std::lround(pixelHeight / pixelAspect)), text, tracking, 0, pixelAspect);
 }
 
 Mask Dilate(const Mask& mask, int radius) {

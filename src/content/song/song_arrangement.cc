@@ -21,8 +21,8 @@ const std::vector<SongCue> Cues = {
     {4, 0, C::Flash, 8},
     {5, 8, NextScene},  // 2
     {7, 15, C::Flash, 4},
-    {8, 0, NextScene},   // 3
-    {10, 4, NextScene},  // 4
+    {8, 0, NextScene},     // 3
+    {10, 4, NextScene},    // 4
     {12, 0, C::Flash, 8},  // the first theme
     {12, 8, NextScene},    // 5
     {14, 12, NextScene},   // 6

@@ -65,17 +65,15 @@ XmInstrument Tonal(std::string name, const std::vector<double>& wave, XmEnvelope
 
 // A warm sawtooth with a strong fundamental.
 XmInstrument Bass() {
-  const auto wave = HarmonicLoop(PeriodFrames, {1}, 32, [](int h) {
-    return (h == 1 ? 1.6 : 1.0) / h * std::exp(-h / 9.0);
-  });
+  const auto wave =
+      HarmonicLoop(PeriodFrames, {1}, 32, [](int h) { return (h == 1 ? 1.6 : 1.0) / h * std::exp(-h / 9.0); });
   return Tonal("bass", wave, Sustained({{0, 64}, {6, 50}, {24, 38}, {80, 30}}), 0x600);
 }
 
 // Three detuned soft saws over a long loop: 127, 128 and 129 periods.
 XmInstrument Pad() {
-  const auto wave = HarmonicLoop(PeriodFrames * 128, {127, 128, 129}, 12, [](int h) {
-    return 1.0 / h * std::exp(-h / 4.0);
-  });
+  const auto wave =
+      HarmonicLoop(PeriodFrames * 128, {127, 128, 129}, 12, [](int h) { return 1.0 / h * std::exp(-h / 4.0); });
   return Tonal("pad", wave, Sustained({{0, 0}, {30, 48}, {60, 56}, {100, 50}}), 0x180);
 }
 

@@ -77,7 +77,7 @@ struct Section {
   const Melody* melody;
   uint8_t melodyInstrument;
   bool crash;
-  int releaseBar;  // pads and bass are released at this bar (-1: never)
+  int releaseBar;   // pads and bass are released at this bar (-1: never)
   float level = 1;  // every voice's volume is scaled by it
 };
 
@@ -149,6 +149,7 @@ constexpr std::array<const char*, 4> Bright = {"C", "G", "Am", "F"};
 // themes again and the outro; the scene cues sit on the same bars. The quiet
 // sections play softer by their level, so that the drops land.
 constexpr float Quiet = 0.55f;
+// clang-format off
 const std::array<Section, SongPatterns> Sections = {{
     {Home, 0, {D::None, D::None, D::None, D::Sweep}, BassLine::None, Texture::None, Texture::Soft, nullptr, 0, false, -1, Quiet},
     {Home, 0, {D::Kick, D::Kick, D::Kick, D::Kick}, BassLine::Octaves, Texture::None, Texture::Full, nullptr, 0, true, -1},
@@ -172,6 +173,7 @@ const std::array<Section, SongPatterns> Sections = {{
     {Lift, 0, FourOnTheFloor, BassLine::Octaves, Texture::Full, Texture::Full, &ThemeB1, LeadSynth, true, -1},
     {{"Am", "", "", ""}, 0, {D::None, D::None, D::None, D::None}, BassLine::Long, Texture::None, Texture::Soft, &LastBells, Bells, true, 2, Quiet},
 }};
+// clang-format on
 
 // The note of pitch class `pitch` within the twelve semitones from `low`.
 int InWindow(int pitch, int low) { return low + ((pitch - low) % 12 + 12) % 12; }
@@ -214,14 +216,16 @@ constexpr int DrumPitch = 48;  // C-4 plays a drum at the rate it was made
 
 void WriteRiser(Score& score, int bar) {
   const int start = bar * RowsPerBar;
-  score.Put(start, Channel::Effects, XmCell{XmNote(DrumPitch), SongInstrument::Riser, score.Volume(Level::RiserStart), PortamentoUp, 0x10});
+  score.Put(start, Channel::Effects,
+            XmCell{XmNote(DrumPitch), SongInstrument::Riser, score.Volume(Level::RiserStart), PortamentoUp, 0x10});
   for (int row = 1; row < RowsPerBar; ++row)
     score.Put(start + row, Channel::Effects, XmCell{0, 0, VolumeSlideUp(1), PortamentoUp, 0x10});
   score.Release(start + RowsPerBar, Channel::Effects);
 }
 
 void WriteKicks(Score& score, int bar, int beats) {
-  for (int beat = 0; beat < beats; ++beat) score.Hit(bar, beat * 4, Channel::Kick, DrumPitch, SongInstrument::Kick, Level::Kick);
+  for (int beat = 0; beat < beats; ++beat)
+    score.Hit(bar, beat * 4, Channel::Kick, DrumPitch, SongInstrument::Kick, Level::Kick);
 }
 
 void WriteFullBar(Score& score, int bar, bool fill) {
@@ -232,13 +236,15 @@ void WriteFullBar(Score& score, int bar, bool fill) {
     if (row % 4 == 2)
       score.Hit(bar, row, Channel::Hats, DrumPitch, SongInstrument::OpenHat, Level::OpenHat);
     else
-      score.Hit(bar, row, Channel::Hats, DrumPitch, SongInstrument::ClosedHat, row % 2 == 0 ? Level::ClosedHat : Level::GhostHat);
+      score.Hit(bar, row, Channel::Hats, DrumPitch, SongInstrument::ClosedHat,
+                row % 2 == 0 ? Level::ClosedHat : Level::GhostHat);
   }
   if (!fill) return;
   score.Hit(bar, 15, Channel::Snare, DrumPitch, SongInstrument::Snare, Level::Snare / 2);
   constexpr int TomPitches[] = {55, 52, 48};
   constexpr int TomRows[] = {10, 13, 14};
-  for (int i = 0; i < 3; ++i) score.Hit(bar, TomRows[i], Channel::Effects, TomPitches[i], SongInstrument::Tom, Level::Tom);
+  for (int i = 0; i < 3; ++i)
+    score.Hit(bar, TomRows[i], Channel::Effects, TomPitches[i], SongInstrument::Tom, Level::Tom);
 }
 
 // Eighths, then sixteenths, rising to the downbeat of the next section.
@@ -330,9 +336,7 @@ void WriteMelody(Score& score, int firstBar, const Melody& melody, uint8_t instr
       const int row = barStart + step.row;
       const uint8_t note = XmNote(step.semitone + transpose);
       switch (step.kind) {
-        case MelodyStep::Kind::Release:
-          score.Release(row, Channel::Lead);
-          break;
+        case MelodyStep::Kind::Release: score.Release(row, Channel::Lead); break;
         case MelodyStep::Kind::Play:
           score.Put(row, Channel::Lead, XmCell{note, instrument, score.Volume(level), 0, 0});
           for (int held = VibratoAfterRows; held < step.length; ++held)
@@ -353,8 +357,7 @@ void WriteMelody(Score& score, int firstBar, const Melody& melody, uint8_t instr
 void WriteEcho(Score& score) {
   for (int row = SongRows - 1 - EchoDelayRows; row >= 0; --row) {
     XmCell cell = score.At(row, Channel::Lead);
-    if (cell.instrument != 0)
-      cell.volume = VolumeColumn((cell.volume - VolumeColumn(0)) * Level::Echo / Level::Lead);
+    if (cell.instrument != 0) cell.volume = VolumeColumn((cell.volume - VolumeColumn(0)) * Level::Echo / Level::Lead);
     score.Put(row + EchoDelayRows, Channel::Echo, cell);
   }
 }

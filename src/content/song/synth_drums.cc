@@ -12,8 +12,7 @@ int Frames(double seconds) { return static_cast<int>(seconds * DrumRate); }
 
 // A sine whose frequency falls from start + end towards end with the given
 // time constant, under an exponential decay.
-std::vector<double> PitchSweep(double seconds, double endHz, double sweepHz, double sweepSeconds,
-                               double decaySeconds) {
+std::vector<double> PitchSweep(double seconds, double endHz, double sweepHz, double sweepSeconds, double decaySeconds) {
   std::vector<double> wave(Frames(seconds));
   double phase = 0;
   for (size_t i = 0; i < wave.size(); ++i) {

@@ -42,7 +42,7 @@ enum class XmLoop : uint8_t { None = 0, Forward = 1, PingPong = 2 };
 struct XmSample {
   std::string name;
   bool sixteenBit = false;
-  std::vector<int16_t> frames;  // 8-bit samples use the range -128..127
+  std::vector<int16_t> frames;             // 8-bit samples use the range -128..127
   uint32_t loopStart = 0, loopLength = 0;  // in frames
   XmLoop loop = XmLoop::None;
   uint8_t volume = 64;
@@ -53,7 +53,7 @@ struct XmSample {
 
 struct XmInstrument {
   std::string name;
-  std::vector<XmSample> samples;        // may be empty
+  std::vector<XmSample> samples;         // may be empty
   std::array<uint8_t, 96> noteSample{};  // sample for each note
   XmEnvelope volumeEnvelope, panningEnvelope;
   uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;

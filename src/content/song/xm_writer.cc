@@ -75,8 +75,8 @@ void AppendPattern(std::vector<uint8_t>& out, const XmPattern& pattern, int chan
   }
 
   std::vector<uint8_t> data;
-  const bool empty = std::all_of(pattern.cells.begin(), pattern.cells.end(),
-                                 [](const XmCell& cell) { return cell == XmCell{}; });
+  const bool empty =
+      std::all_of(pattern.cells.begin(), pattern.cells.end(), [](const XmCell& cell) { return cell == XmCell{}; });
   if (!empty)
     for (const XmCell& cell : pattern.cells) AppendCell(data, cell);
   Require(data.size() <= 0xFFFF, where + " packs to " + std::to_string(data.size()) + " bytes (at most 65535)");
@@ -185,15 +185,13 @@ void AppendInstrument(std::vector<uint8_t>& out, const XmInstrument& instrument,
 }
 
 void CheckModule(const XmModule& module) {
-  Require(module.channels >= 1 && module.channels <= 64,
-          std::to_string(module.channels) + " channels (1-64)");
+  Require(module.channels >= 1 && module.channels <= 64, std::to_string(module.channels) + " channels (1-64)");
   Require(!module.orders.empty() && module.orders.size() <= 256,
           "song length " + std::to_string(module.orders.size()) + " (1-256)");
   Require(module.restart >= 0 && module.restart < static_cast<int>(module.orders.size()),
           "restart position " + std::to_string(module.restart) + " outside the song");
   Require(module.patterns.size() <= 256, std::to_string(module.patterns.size()) + " patterns (at most 256)");
-  Require(module.instruments.size() <= 128,
-          std::to_string(module.instruments.size()) + " instruments (at most 128)");
+  Require(module.instruments.size() <= 128, std::to_string(module.instruments.size()) + " instruments (at most 128)");
   Require(module.speed >= 1 && module.speed <= 31, "speed " + std::to_string(module.speed) + " (1-31)");
   Require(module.bpm >= 32 && module.bpm <= 255, "BPM " + std::to_string(module.bpm) + " (32-255)");
 }

@@ -12,9 +12,8 @@ std::vector<uint8_t> WriteDataFile(const DataBlockSet& blocks) {
   for (size_t i = 0; i < DataBlocks.size(); ++i) {
     const BlockLayout& layout = DataBlocks[i];
     if (layout.kind == BlockKind::Fixed && blocks[i].size() != static_cast<size_t>(layout.bytes)) {
-      throw std::invalid_argument("block " + std::string(layout.name) + " has " +
-                                  std::to_string(blocks[i].size()) + " bytes, not " +
-                                  std::to_string(layout.bytes));
+      throw std::invalid_argument("block " + std::string(layout.name) + " has " + std::to_string(blocks[i].size()) +
+                                  " bytes, not " + std::to_string(layout.bytes));
     }
     writer.Write(blocks[i].data(), blocks[i].size());
   }

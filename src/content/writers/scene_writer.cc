@@ -7,9 +7,7 @@ namespace content {
 
 namespace {
 
-void AppendInt(std::vector<uint8_t>& out, int32_t value) {
-  AppendLe32(out, static_cast<uint32_t>(value));
-}
+void AppendInt(std::vector<uint8_t>& out, int32_t value) { AppendLe32(out, static_cast<uint32_t>(value)); }
 
 // A frame track: every position first, then every matrix.
 void AppendTrack(std::vector<uint8_t>& out, const std::vector<FramePose>& frames) {

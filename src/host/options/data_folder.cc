@@ -37,8 +37,7 @@ std::string MissingDataFiles(const fs::path& folder) {
   return missing;
 }
 
-bool ChooseDataFolder(const fs::path& current, const fs::path& installed, fs::path& chosen,
-                      std::string& error) {
+bool ChooseDataFolder(const fs::path& current, const fs::path& installed, fs::path& chosen, std::string& error) {
   const std::string missing = MissingDataFiles(current);
   if (missing.empty()) {
     chosen = current;

@@ -44,8 +44,7 @@ bool TakeSeconds(std::string_view text, std::optional<double>& value) {
 // "WxH", both even (4:2:0 pictures have whole chroma pixels).
 bool TakeVideoSize(std::string_view text, RecordOptions& options) {
   int width = 0, height = 0;
-  if (!command_line::ParseSize(text, MinVideoSide, MaxVideoSide, width, height) ||
-      width % 2 != 0 || height % 2 != 0) {
+  if (!command_line::ParseSize(text, MinVideoSide, MaxVideoSide, width, height) || width % 2 != 0 || height % 2 != 0) {
     return false;
   }
   options.videoWidth = width;
@@ -90,9 +89,7 @@ const Option Options[] = {
        return !v.empty();
      }},
     {"--every", "N", "write the picture of every Nth frame only", "a whole number from 1 up",
-     [](std::string_view v, Parsed& p) {
-       return command_line::ParseWholeNumber(v, 1, 1 << 30, p.options.every);
-     }},
+     [](std::string_view v, Parsed& p) { return command_line::ParseWholeNumber(v, 1, 1 << 30, p.options.every); }},
     {"--no-images", "", "write no pictures, only frames.jsonl and audio.wav", "no value",
      [](std::string_view, Parsed& p) {
        p.options.noImages = true;
@@ -107,25 +104,21 @@ const Option Options[] = {
      [](std::string_view v, Parsed& p) {
        return command_line::ParseWholeNumber(v, MinMixingRate, MaxMixingRate, p.options.mixingRate);
      }},
-    {"--max-frames", "N", "stop after N frames, saying so (default 1000000)",
-     "a whole number of frames from 1 up",
+    {"--max-frames", "N", "stop after N frames, saying so (default 1000000)", "a whole number of frames from 1 up",
      [](std::string_view v, Parsed& p) {
        return command_line::ParseWholeNumber(v, 1, INT32_MAX, p.options.maxFrames);
      }},
-    {"--video", "FILE", "the show as one video file (.mp4 or .mkv)",
-     "a file name ending in .mp4 or .mkv",
+    {"--video", "FILE", "the show as one video file (.mp4 or .mkv)", "a file name ending in .mp4 or .mkv",
      [](std::string_view v, Parsed& p) {
        p.options.videoFile = v;
        return !v.empty();
      }},
-    {"--size", "WxH", "the video's size (default 1440x1080)",
-     "an even width and height from 16 to 8192, as WxH",
+    {"--size", "WxH", "the video's size (default 1440x1080)", "an even width and height from 16 to 8192, as WxH",
      [](std::string_view v, Parsed& p) {
        p.haveVideoOption = true;
        return TakeVideoSize(v, p.options);
      }},
-    {"--scaling", "sharp|nearest", "how the video enlarges the picture (default sharp)",
-     "sharp or nearest",
+    {"--scaling", "sharp|nearest", "how the video enlarges the picture (default sharp)", "sharp or nearest",
      [](std::string_view v, Parsed& p) {
        p.haveVideoOption = true;
        if (v != "sharp" && v != "nearest") return false;
@@ -159,8 +152,7 @@ std::string RecordHelp() {
          "255 a fatal error of the sound kit\n";
 }
 
-Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
-                           std::string& error) {
+Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options, std::string& error) {
   Parsed parsed{options};
   std::vector<std::string> words;
   const Outcome outcome = command_line::Parse<Parsed>({Options, "-"}, arguments, parsed, words, error);

@@ -22,11 +22,11 @@ struct RecordOptions {
   std::optional<double> escAt;    // a scripted Esc press at this time
   bool vga = false;               // passes "-vga" to the show
   std::string dataDir = ".";
-  int every = 1;                  // write every Nth frame's picture
-  bool noImages = false;          // write no pictures at all
-  bool silent = false;            // the silent device instead of the mixer
+  int every = 1;          // write every Nth frame's picture
+  bool noImages = false;  // write no pictures at all
+  bool silent = false;    // the silent device instead of the mixer
   int mixingRate = 44100;
-  std::string videoFile;          // the show as one video file; none when empty
+  std::string videoFile;  // the show as one video file; none when empty
   int videoWidth = 1440;
   int videoHeight = 1080;
   Scaling scaling = Scaling::Sharp;
@@ -45,7 +45,7 @@ std::string RecordHelp();
 
 // Reads `arguments` (without the program name). On Error, `error` holds one
 // line without the program name or newline: what is wrong, then the usage.
-command_line::Outcome ParseRecordOptions(const std::vector<std::string>& arguments,
-                                         RecordOptions& options, std::string& error);
+command_line::Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options,
+                                         std::string& error);
 
 }  // namespace host

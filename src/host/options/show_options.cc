@@ -35,8 +35,7 @@ const Option Options[] = {
        o.scene = scene;
        return true;
      }},
-    {"--scaling", "sharp|nearest", "enlarge the picture crisply (default) or by nearest neighbour",
-     "sharp or nearest",
+    {"--scaling", "sharp|nearest", "enlarge the picture crisply (default) or by nearest neighbour", "sharp or nearest",
      [](std::string_view v, ShowOptions& o) {
        if (v != "sharp" && v != "nearest") return false;
        o.scaling = v == "sharp" ? Scaling::Sharp : Scaling::Nearest;
@@ -57,8 +56,7 @@ const Option Options[] = {
        o.fullscreen = true;
        return true;
      }},
-    {"--window", "WxH", "the window's first size, such as 1024x768",
-     "a size WxH, each side from 1 to 16384",
+    {"--window", "WxH", "the window's first size, such as 1024x768", "a size WxH, each side from 1 to 16384",
      [](std::string_view v, ShowOptions& o) {
        PictureSize size;
        if (!command_line::ParseSize(v, MinWindowSide, MaxWindowSide, size.width, size.height)) {
@@ -67,8 +65,7 @@ const Option Options[] = {
        o.window = size;
        return true;
      }},
-    {"--frame-log", "FILE", "log each presented frame and each host key as a JSON line",
-     "a file name",
+    {"--frame-log", "FILE", "log each presented frame and each host key as a JSON line", "a file name",
      [](std::string_view v, ShowOptions& o) {
        o.frameLog = v;
        return !v.empty();
@@ -104,18 +101,15 @@ std::string ShowHelp() {
          "display or no window, 255 a fatal error of the sound kit\n";
 }
 
-Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions& options,
-                         std::string& error) {
-  const Outcome outcome =
-      command_line::Parse(Grammar, arguments, options, options.showArguments, error);
+Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions& options, std::string& error) {
+  const Outcome outcome = command_line::Parse(Grammar, arguments, options, options.showArguments, error);
   if (outcome == Outcome::Error) return Fail(error, error);
   if (outcome != Outcome::Run) return outcome;
   if (options.start && options.scene) return Fail(error, "--start and --scene both given");
   return Outcome::Run;
 }
 
-bool ApplyShowOption(std::string_view name, std::string_view value, ShowOptions& options,
-                     std::string& error) {
+bool ApplyShowOption(std::string_view name, std::string_view value, ShowOptions& options, std::string& error) {
   std::vector<std::string> argument{std::string(name)};
   if (!value.empty()) argument[0].append("=").append(value);
   std::vector<std::string> words;

@@ -20,7 +20,7 @@ struct ShowOptions {
   std::optional<bool> pace;
   bool fullscreen = false;
   std::optional<PictureSize> window;  // the window's first size
-  std::string frameLog;  // where to log the presented frames and host keys; empty: nowhere
+  std::string frameLog;               // where to log the presented frames and host keys; empty: nowhere
   // What the show itself gets after the program name: every argument that is
   // not one of the host's options, in order.
   std::vector<std::string> showArguments;
@@ -34,12 +34,11 @@ std::string ShowHelp();
 
 // Reads `arguments` (without the program name). On Error, `error` holds one
 // line without the program name or newline: what is wrong, then the usage.
-command_line::Outcome ParseShowOptions(const std::vector<std::string>& arguments,
-                                       ShowOptions& options, std::string& error);
+command_line::Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions& options,
+                                       std::string& error);
 
 // Takes one option by name ("--scaling") and value into `options`, as the
 // command line would; false with `error` set when either is not known or good.
-bool ApplyShowOption(std::string_view name, std::string_view value, ShowOptions& options,
-                     std::string& error);
+bool ApplyShowOption(std::string_view name, std::string_view value, ShowOptions& options, std::string& error);
 
 }  // namespace host

@@ -29,8 +29,7 @@ PictureSize DefaultWindowSize(int desktopWidth, int desktopHeight) {
   return {std::max(rect.width, 4), std::max(rect.height, 3)};
 }
 
-PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth,
-                            int pictureHeight, int maxSide) {
+PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight, int maxSide) {
   auto factor = [maxSide](int source, int picture) {
     const int wanted = std::max(1, CeilDiv(picture, source));
     return std::max(1, std::min(wanted, maxSide / source));

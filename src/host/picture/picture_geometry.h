@@ -30,7 +30,6 @@ PictureSize DefaultWindowSize(int desktopWidth, int desktopHeight);
 // the picture on screen in each direction (at least 1), so that the linear
 // stage that follows only shrinks and blurs no more than one screen pixel
 // at each source pixel's edge. `maxSide` bounds each side of the result.
-PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight,
-                            int maxSide);
+PictureSize PrescaleFactors(int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight, int maxSide);
 
 }  // namespace host

@@ -16,8 +16,7 @@ constexpr uint32_t WeightOne = 256;
 // share one multiply, as do green and alpha (alpha stays 255).
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = WeightOne - weight;
-  const uint32_t redBlue =
-      (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight + 0x800080u) >> 8) & 0xFF00FFu;
   const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * weight + 0x8000u) >> 8) & 0xFF00u;
   return Opaque | redBlue | green;
 }
@@ -38,8 +37,7 @@ void PackDacPalette(const uint8_t* dac, uint32_t (&colours)[256]) {
 // blends the two enlarged pixels around that point; both lie in one source
 // pixel except where the point falls between two. Nearest: the source pixel
 // under the centre, (i + 1/2) x source / picture.
-void PictureScaler::MakeTaps(int source, int picture, int factor, Scaling scaling,
-                             std::vector<Tap>& taps) {
+void PictureScaler::MakeTaps(int source, int picture, int factor, Scaling scaling, std::vector<Tap>& taps) {
   taps.resize(static_cast<size_t>(picture));
   const int64_t twicePicture = 2LL * picture;
   const int64_t enlarged = static_cast<int64_t>(source) * factor;
@@ -72,8 +70,7 @@ void PictureScaler::MakeTaps(int source, int picture, int factor, Scaling scalin
   }
 }
 
-void PictureScaler::Configure(int sourceWidth, int sourceHeight, int canvasWidth, int canvasHeight,
-                              Scaling scaling) {
+void PictureScaler::Configure(int sourceWidth, int sourceHeight, int canvasWidth, int canvasHeight, Scaling scaling) {
   if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && canvasWidth == canvasWidth_ &&
       canvasHeight == canvasHeight_ && scaling == scaling_) {
     return;
@@ -85,20 +82,18 @@ void PictureScaler::Configure(int sourceWidth, int sourceHeight, int canvasWidth
   scaling_ = scaling;
   picture_ = FitFourByThree(canvasWidth, canvasHeight);
   // The enlargement is never stored, so no texture limit bounds it.
-  const PictureSize factors =
-      PrescaleFactors(sourceWidth, sourceHeight, picture_.width, picture_.height, INT_MAX);
+  const PictureSize factors = PrescaleFactors(sourceWidth, sourceHeight, picture_.width, picture_.height, INT_MAX);
   MakeTaps(sourceWidth, picture_.width, factors.width, scaling, columns_);
   MakeTaps(sourceHeight, picture_.height, factors.height, scaling, rows_);
 }
 
-void PictureScaler::ScalePictureRow(const uint8_t* pixels, const uint32_t (&colours)[256],
-                                    uint32_t* out, const Tap& row) const {
+void PictureScaler::ScalePictureRow(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* out,
+                                    const Tap& row) const {
   const uint8_t* upper = pixels + static_cast<ptrdiff_t>(row.first) * sourceWidth_;
   if (row.weight == 0) {
     for (const Tap& column : columns_) {
       const uint32_t left = colours[upper[column.first]];
-      *out++ =
-          column.weight == 0 ? left : Blend(left, colours[upper[column.second]], column.weight);
+      *out++ = column.weight == 0 ? left : Blend(left, colours[upper[column.second]], column.weight);
     }
     return;
   }
@@ -110,8 +105,8 @@ void PictureScaler::ScalePictureRow(const uint8_t* pixels, const uint32_t (&colo
   }
 }
 
-void PictureScaler::ScaleRows(const uint8_t* pixels, const uint32_t (&colours)[256],
-                              uint32_t* canvas, ptrdiff_t pitch, int rowBegin, int rowEnd) const {
+void PictureScaler::ScaleRows(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas, ptrdiff_t pitch,
+                              int rowBegin, int rowEnd) const {
   const size_t pictureBytes = static_cast<size_t>(picture_.width) * sizeof(uint32_t);
   const int rightBar = canvasWidth_ - picture_.x - picture_.width;
   for (int y = rowBegin; y < rowEnd; ++y) {

@@ -31,17 +31,15 @@ class PictureScaler {
  public:
   // Prepares the scaling of a source of this size onto a canvas of this
   // size. Cheap when nothing changed; allocates only when a size grows.
-  void Configure(int sourceWidth, int sourceHeight, int canvasWidth, int canvasHeight,
-                 Scaling scaling);
+  void Configure(int sourceWidth, int sourceHeight, int canvasWidth, int canvasHeight, Scaling scaling);
 
   // Writes canvas rows [rowBegin, rowEnd) of the picture `pixels` (source
   // width x height indices, row-major) into `canvas`, `pitch` pixels from
   // one row to the next. Rows may be written by several threads at once.
-  void ScaleRows(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas,
-                 ptrdiff_t pitch, int rowBegin, int rowEnd) const;
+  void ScaleRows(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas, ptrdiff_t pitch, int rowBegin,
+                 int rowEnd) const;
   // The whole canvas.
-  void Scale(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas,
-             ptrdiff_t pitch) const {
+  void Scale(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* canvas, ptrdiff_t pitch) const {
     ScaleRows(pixels, colours, canvas, pitch, 0, canvasHeight_);
   }
 
@@ -57,10 +55,8 @@ class PictureScaler {
     uint32_t weight = 0;
     friend bool operator==(const Tap&, const Tap&) = default;
   };
-  static void MakeTaps(int source, int picture, int factor, Scaling scaling,
-                       std::vector<Tap>& taps);
-  void ScalePictureRow(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* out,
-                       const Tap& row) const;
+  static void MakeTaps(int source, int picture, int factor, Scaling scaling, std::vector<Tap>& taps);
+  void ScalePictureRow(const uint8_t* pixels, const uint32_t (&colours)[256], uint32_t* out, const Tap& row) const;
 
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;

@@ -44,9 +44,7 @@ bool FrameRecorder::Start(std::string& error) {
   return true;
 }
 
-bool FrameRecorder::WantsPicture(int64_t frame) const {
-  return every_ > 0 && frame % every_ == 0 && !slots_.Failed();
-}
+bool FrameRecorder::WantsPicture(int64_t frame) const { return every_ > 0 && frame % every_ == 0 && !slots_.Failed(); }
 
 void FrameRecorder::Capture(const FrameState& state) {
   const int64_t frame = frameNumber_;
@@ -64,8 +62,7 @@ void FrameRecorder::Capture(const FrameState& state) {
   slots_.Queue(slot);
 }
 
-void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
-                              const char* imageName) {
+void FrameRecorder::WriteLine(const FrameState& state, const platform::ScanOutFrame& frame, const char* imageName) {
   FrameRecord record;
   record.frame = frameNumber_;
   record.time = state.time;
@@ -102,8 +99,8 @@ void FrameRecorder::RunWorker() {
 bool FrameRecorder::Encode(const Slot& slot, image::PngEncoder& encoder, std::string& error) const {
   uint8_t palette[768];
   image::ExpandDacPalette(slot.frame.palette.data(), palette);
-  return encoder.WriteIndexed(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width,
-                              slot.frame.height, palette, error);
+  return encoder.WriteIndexed(outputDir_ + "/" + slot.fileName, slot.pixels.get(), slot.frame.width, slot.frame.height,
+                              palette, error);
 }
 
 bool FrameRecorder::Finish(std::string& error) {

@@ -74,8 +74,7 @@ class FrameRecorder {
   bool WantsPicture(int64_t frame) const;
   void RunWorker();
   bool Encode(const Slot& slot, image::PngEncoder& encoder, std::string& error) const;
-  void WriteLine(const FrameState& state, const platform::ScanOutFrame& frame,
-                 const char* imageName);
+  void WriteLine(const FrameState& state, const platform::ScanOutFrame& frame, const char* imageName);
 
   std::string outputDir_;
   int every_;
@@ -84,7 +83,7 @@ class FrameRecorder {
   bool logOpen_ = false;
   std::string line_;
   platform::ScanOutFrame unwrittenFrame_;  // the last frame without a picture
-  int64_t frameNumber_ = 0;  // the next output frame's, skipped ones included
+  int64_t frameNumber_ = 0;                // the next output frame's, skipped ones included
   int64_t framesLogged_ = 0;
 
   std::vector<Slot> pictures_;

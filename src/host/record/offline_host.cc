@@ -15,14 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "host/record/frame_recorder.h"
 #include "host/options/record_options.h"
+#include "host/record/frame_recorder.h"
+#include "host/record/video_recorder.h"
+#include "host/record/wav_writer.h"
 #include "host/seek_target.h"
 #include "host/show_keys.h"
 #include "host/song_cues.h"
 #include "host/stop_signals.h"
-#include "host/record/video_recorder.h"
-#include "host/record/wav_writer.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
 #include "platform/machine.h"
@@ -52,8 +52,8 @@ class ProgressLine {
     std::fprintf(stderr,
                  "\rshow-record: %9.2f s  scene %2d  %lld frames, %lld "
                  "pictures written%s",
-                 seconds, static_cast<int>(bound), static_cast<long long>(frames),
-                 static_cast<long long>(pictures), last ? "\n" : "");
+                 seconds, static_cast<int>(bound), static_cast<long long>(frames), static_cast<long long>(pictures),
+                 last ? "\n" : "");
     std::fflush(stderr);
   }
 
@@ -74,21 +74,18 @@ class VideoProgressLine {
   void Update(int64_t framesEncoded) {
     const auto now = std::chrono::steady_clock::now();
     // Short of the end until it is there: the show may run past its music.
-    const int percent =
-        static_cast<int>(std::min<int64_t>(99, 100 * framesEncoded / expectedFrames_));
+    const int percent = static_cast<int>(std::min<int64_t>(99, 100 * framesEncoded / expectedFrames_));
     if (inPlace_ ? now < nextUpdate_ : percent / 10 <= lastTenth_) return;
     nextUpdate_ = now + ProgressInterval;
     lastTenth_ = percent / 10;
     const double elapsed = std::chrono::duration<double>(now - started_).count();
     const double rate = elapsed > 0.0 ? static_cast<double>(framesEncoded) / elapsed : 0.0;
     const double left =
-        rate > 0.0
-            ? static_cast<double>(std::max<int64_t>(expectedFrames_ - framesEncoded, 0)) / rate
-            : 0.0;
+        rate > 0.0 ? static_cast<double>(std::max<int64_t>(expectedFrames_ - framesEncoded, 0)) / rate : 0.0;
     const int leftSeconds = static_cast<int>(std::lround(left));
-    std::fprintf(stderr, "%sshow-record: %3d%%  %lld frames  %.0f frames/s  %d:%02d left%s",
-                 inPlace_ ? "\r" : "", percent, static_cast<long long>(framesEncoded), rate,
-                 leftSeconds / 60, leftSeconds % 60, inPlace_ ? "\033[K" : "\n");
+    std::fprintf(stderr, "%sshow-record: %3d%%  %lld frames  %.0f frames/s  %d:%02d left%s", inPlace_ ? "\r" : "",
+                 percent, static_cast<long long>(framesEncoded), rate, leftSeconds / 60, leftSeconds % 60,
+                 inPlace_ ? "\033[K" : "\n");
     std::fflush(stderr);
   }
 
@@ -124,19 +121,16 @@ int64_t ExpectedFrames(const RecordOptions& options) {
 std::string ClockText(double seconds) {
   const auto hundredths = static_cast<long long>(std::llround(seconds * 100.0));
   char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
-                hundredths % 100);
+  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
   return text;
 }
 
 void PrintVideoSummary(const std::string& file, const RecordOptions& options, int64_t frames) {
   std::error_code code;
-  const double megabytes =
-      static_cast<double>(std::filesystem::file_size(file, code)) / (1024.0 * 1024.0);
-  std::fprintf(stderr, "show-record: wrote %s: %s, %dx%d at %d frames/s, %.1f MB\n",
-               options.videoFile.c_str(),
-               ClockText(static_cast<double>(frames) / options.framesPerSecond).c_str(),
-               options.videoWidth, options.videoHeight, options.framesPerSecond, megabytes);
+  const double megabytes = static_cast<double>(std::filesystem::file_size(file, code)) / (1024.0 * 1024.0);
+  std::fprintf(stderr, "show-record: wrote %s: %s, %dx%d at %d frames/s, %.1f MB\n", options.videoFile.c_str(),
+               ClockText(static_cast<double>(frames) / options.framesPerSecond).c_str(), options.videoWidth,
+               options.videoHeight, options.framesPerSecond, megabytes);
 }
 
 // The mix for every output that wants it.
@@ -231,9 +225,7 @@ struct RunOutputs {
   std::string videoPath;  // absolute, where the user gave it relative or not
   SoundOutputs sound;
 
-  bool Failed() const {
-    return (frames && frames->Failed()) || (wav && wav->Failed()) || (video && video->Failed());
-  }
+  bool Failed() const { return (frames && frames->Failed()) || (wav && wav->Failed()) || (video && video->Failed()); }
 };
 
 // The show runs in the data directory, so every path of ours is absolute.
@@ -268,8 +260,8 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
   outputs.sound.Add(outputs.wav.get());
   // One picture encoder per core: the show's own thread mostly waits for the
   // encoders when every frame is written.
-  outputs.frames = std::make_unique<FrameRecorder>(
-      outputDir.string(), options.noImages ? 0 : options.every, UsableCores());
+  outputs.frames =
+      std::make_unique<FrameRecorder>(outputDir.string(), options.noImages ? 0 : options.every, UsableCores());
   return outputs.frames->Start(error);
 }
 

@@ -42,7 +42,7 @@ class RecordFile {
 
   std::string path_;
   int fd_ = -1;
-  std::vector<uint8_t> buffer_;  // whole records only
+  std::vector<uint8_t> buffer_;     // whole records only
   std::vector<size_t> recordEnds_;  // where each buffered record ends
   uint64_t written_ = 0;            // bytes in the file, all of whole records
   bool failed_ = false;

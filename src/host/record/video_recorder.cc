@@ -30,8 +30,8 @@ VideoRecorder::~VideoRecorder() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool VideoRecorder::Start(const std::string& path, const VideoFormat& format,
-                          const VideoSettings& settings, std::string& error) {
+bool VideoRecorder::Start(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
+                          std::string& error) {
   settings_ = settings;
   encoder_ = LoadVideoEncoder(error);
   if (!encoder_ || !encoder_->Open(path, format, settings, error)) return false;
@@ -50,9 +50,7 @@ void VideoRecorder::Capture(int64_t now, int64_t unitsPerSecond) {
   platform::ScanOut(picture.pixels.get(), picture.frame);
 }
 
-void VideoRecorder::End(int64_t now, int64_t unitsPerSecond) {
-  EnqueueShownPicture(now, unitsPerSecond);
-}
+void VideoRecorder::End(int64_t now, int64_t unitsPerSecond) { EnqueueShownPicture(now, unitsPerSecond); }
 
 void VideoRecorder::EnqueueShownPicture(int64_t now, int64_t unitsPerSecond) {
   if (shown_ < 0 || slots_.Failed()) return;
@@ -100,8 +98,7 @@ bool VideoRecorder::EncodeSlot(int slotNumber, std::string& error) {
     return false;
   }
   Slot& slot = pictures_[slotNumber];
-  scaler_.Configure(slot.frame.width, slot.frame.height, settings_.width, settings_.height,
-                    scaling_);
+  scaler_.Configure(slot.frame.width, slot.frame.height, settings_.width, settings_.height, scaling_);
   // One reference captured, so the team's std::function needs no allocation.
   struct Picture {
     const uint8_t* pixels;

@@ -41,8 +41,7 @@ class VideoRecorder final : public kit::AudioRecorder {
 
   // Loads the encoder, opens the file and starts the thread; false with
   // `error` set.
-  bool Start(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
-             std::string& error);
+  bool Start(const std::string& path, const VideoFormat& format, const VideoSettings& settings, std::string& error);
   // On the show's thread after an output frame that ends at virtual time
   // `now` (in units of 1 / unitsPerSecond s).
   void Capture(int64_t now, int64_t unitsPerSecond);

@@ -65,13 +65,12 @@ std::string EncodersFor(const AVOutputFormat* muxer, AVMediaType type) {
   return names.empty() ? "none" : names;
 }
 
-const AVCodec* FindEncoder(const std::string& name, const AVOutputFormat* muxer, AVMediaType type,
-                           std::string& error) {
+const AVCodec* FindEncoder(const std::string& name, const AVOutputFormat* muxer, AVMediaType type, std::string& error) {
   const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
   if (codec != nullptr && codec->type == type) return codec;
   const char* kind = type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
-  error = "this FFmpeg has no " + name + " encoder; its " + kind + " encoders for " + muxer->name +
-          ": " + EncodersFor(muxer, type);
+  error = "this FFmpeg has no " + name + " encoder; its " + kind + " encoders for " + muxer->name + ": " +
+          EncodersFor(muxer, type);
   return nullptr;
 }
 
@@ -108,8 +107,8 @@ std::string FfmpegEncoder::WriteError(int code) const {
   return "cannot write " + path_ + ": " + AvErrorText(code);
 }
 
-bool FfmpegEncoder::Open(const std::string& path, const VideoFormat& format,
-                        const VideoSettings& settings, std::string& error) {
+bool FfmpegEncoder::Open(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
+                         std::string& error) {
   path_ = path;
   // Every failure reaches the caller as one line of ours.
   av_log_set_level(AV_LOG_QUIET);
@@ -125,8 +124,7 @@ bool FfmpegEncoder::Open(const std::string& path, const VideoFormat& format,
   }
   temporaryPath_ = TemporaryName(path);
   AVFormatContext* output = nullptr;
-  const int allocated =
-      avformat_alloc_output_context2(&output, muxer, nullptr, temporaryPath_.c_str());
+  const int allocated = avformat_alloc_output_context2(&output, muxer, nullptr, temporaryPath_.c_str());
   output_.reset(output);
   if (allocated < 0 || !output_) {
     error = "cannot write " + path + ": " + AvErrorText(allocated);
@@ -157,10 +155,8 @@ bool FfmpegEncoder::Open(const std::string& path, const VideoFormat& format,
   return true;
 }
 
-bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettings& settings,
-                                   std::string& error) {
-  const AVCodec* codec =
-      FindEncoder(format.videoEncoder, output_->oformat, AVMEDIA_TYPE_VIDEO, error);
+bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettings& settings, std::string& error) {
+  const AVCodec* codec = FindEncoder(format.videoEncoder, output_->oformat, AVMEDIA_TYPE_VIDEO, error);
   if (codec == nullptr) return false;
   const bool takesCanvas = TakesPixelFormat(codec, CanvasFormat);
   if (!takesCanvas && !TakesPixelFormat(codec, AV_PIX_FMT_YUV420P)) {
@@ -244,10 +240,8 @@ bool FfmpegEncoder::OpenConverter(const VideoSettings& settings, std::string& er
   return true;
 }
 
-bool FfmpegEncoder::OpenAudioStream(const VideoFormat& format, const VideoSettings& settings,
-                                   std::string& error) {
-  const AVCodec* codec =
-      FindEncoder(format.audioEncoder, output_->oformat, AVMEDIA_TYPE_AUDIO, error);
+bool FfmpegEncoder::OpenAudioStream(const VideoFormat& format, const VideoSettings& settings, std::string& error) {
+  const AVCodec* codec = FindEncoder(format.audioEncoder, output_->oformat, AVMEDIA_TYPE_AUDIO, error);
   if (codec == nullptr) return false;
   audio_.reset(avcodec_alloc_context3(codec));
   AVCodecContext* audio = audio_.get();
@@ -306,8 +300,7 @@ bool FfmpegEncoder::EncodeSamples(const int16_t* mono, size_t count, std::string
       float* out = reinterpret_cast<float*>(audioFrame_->data[0]) + audioFill_;
       for (size_t i = 0; i < take; ++i) out[i] = static_cast<float>(mono[i]) / 32768.0f;
     } else {
-      std::memcpy(reinterpret_cast<int16_t*>(audioFrame_->data[0]) + audioFill_, mono,
-                  take * sizeof(int16_t));
+      std::memcpy(reinterpret_cast<int16_t*>(audioFrame_->data[0]) + audioFill_, mono, take * sizeof(int16_t));
     }
     audioFill_ += static_cast<int>(take);
     mono += take;
@@ -327,20 +320,17 @@ bool FfmpegEncoder::SendAudioFrame(std::string& error) {
   return sent;
 }
 
-bool FfmpegEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame,
-                        std::string& error) {
+bool FfmpegEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::string& error) {
   int result = avcodec_send_frame(codec, frame);
   if (result < 0) {
-    error = "cannot write " + path_ + ": the " + codec->codec->name +
-            " encoder failed: " + AvErrorText(result);
+    error = "cannot write " + path_ + ": the " + codec->codec->name + " encoder failed: " + AvErrorText(result);
     return false;
   }
   for (;;) {
     result = avcodec_receive_packet(codec, packet_.get());
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
     if (result < 0) {
-      error = "cannot write " + path_ + ": the " + codec->codec->name +
-              " encoder failed: " + AvErrorText(result);
+      error = "cannot write " + path_ + ": the " + codec->codec->name + " encoder failed: " + AvErrorText(result);
       return false;
     }
     av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
@@ -354,8 +344,7 @@ bool FfmpegEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame*
 }
 
 bool FfmpegEncoder::Finish(std::string& error) {
-  const bool flushed = (audioFill_ == 0 || SendAudioFrame(error)) &&
-                       Send(audio_.get(), audioStream_, nullptr, error) &&
+  const bool flushed = (audioFill_ == 0 || SendAudioFrame(error)) && Send(audio_.get(), audioStream_, nullptr, error) &&
                        Send(video_.get(), videoStream_, nullptr, error);
   if (!flushed) {
     RemoveTemporary();

@@ -22,13 +22,10 @@ class FfmpegEncoder final : public VideoEncoder {
   bool Finish(std::string& error) override;
 
  private:
-  bool OpenVideoStream(const VideoFormat& format, const VideoSettings& settings,
-                       std::string& error);
-  bool OpenAudioStream(const VideoFormat& format, const VideoSettings& settings,
-                       std::string& error);
+  bool OpenVideoStream(const VideoFormat& format, const VideoSettings& settings, std::string& error);
+  bool OpenAudioStream(const VideoFormat& format, const VideoSettings& settings, std::string& error);
   bool OpenConverter(const VideoSettings& settings, std::string& error);
-  AVStream* AddStream(AVCodecContext* codec, const std::string& encoderName, const char* kind,
-                      std::string& error);
+  AVStream* AddStream(AVCodecContext* codec, const std::string& encoderName, const char* kind, std::string& error);
   bool Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::string& error);
   bool SendAudioFrame(std::string& error);
   std::string WriteError(int code) const;

@@ -54,7 +54,8 @@ CreateEncoder FindCreateEncoder(std::string& error) {
       return nullptr;
     }
     failure = "cannot find the video encoder " SHOW_VIDEO_LIBRARY_NAME;
-    if (!places.empty()) failure += " beside " + places.front().parent_path().string() + " or at " + places.back().string();
+    if (!places.empty())
+      failure += " beside " + places.front().parent_path().string() + " or at " + places.back().string();
     return nullptr;
   }();
   if (create == nullptr) error = failure;

@@ -24,8 +24,7 @@ struct VideoFormat {
 
 // The format a file name asks for: "mp4" or "mkv", the lossless codecs
 // only in .mkv. False with `error` set for anything else.
-bool ChooseVideoFormat(const std::string& path, bool lossless, VideoFormat& format,
-                       std::string& error);
+bool ChooseVideoFormat(const std::string& path, bool lossless, VideoFormat& format, std::string& error);
 
 struct VideoSettings {
   int width = 1440;

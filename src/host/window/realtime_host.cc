@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "host/options/data_folder.h"
-#include "host/window/scan_codes.h"
-#include "host/window/screenshot.h"
 #include "host/options/show_config.h"
 #include "host/options/show_options.h"
-#include "host/window/seeking_clock.h"
-#include "host/window/show_window.h"
+#include "host/picture/viewed_palette.h"
 #include "host/show_keys.h"
 #include "host/song_cues.h"
 #include "host/stop_signals.h"
-#include "host/picture/viewed_palette.h"
+#include "host/window/scan_codes.h"
+#include "host/window/screenshot.h"
+#include "host/window/seeking_clock.h"
+#include "host/window/show_window.h"
 #include "host/window/window_log.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
@@ -54,8 +54,7 @@ void PressPcKey(PcKey key, bool released) {
 // off-screen driver when no display answers; unless SDL_VIDEODRIVER asks for
 // one of these by name, they do not count as a display.
 bool IsHeadlessDriver(const char* name) {
-  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-         std::strcmp(name, "evdev") == 0;
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0;
 }
 
 // Wayland's library finds its display's socket in XDG_RUNTIME_DIR (unless
@@ -201,9 +200,8 @@ class WindowHost {
   void Show() {
     window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
     window_->Present();
-    log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(),
-                CurrentScene.bound.load(), platform::ScanOutModeName(frame_.mode), frame_.width, frame_.height,
-                pixels_.get()});
+    log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(), CurrentScene.bound.load(),
+                platform::ScanOutModeName(frame_.mode), frame_.width, frame_.height, pixels_.get()});
   }
 
   void OpenWindow() {
@@ -217,8 +215,7 @@ class WindowHost {
       return;
     }
     SDL_DisableScreenSaver();
-    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-        1.0 / window_->RefreshRate()));
+    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_->RefreshRate()));
     nextRefresh_ = Clock::now() + period_;
   }
 
@@ -244,17 +241,14 @@ class WindowHost {
         PressEsc();
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        HandleKey(event.key);
-        break;
+      case SDL_KEYUP: HandleKey(event.key); break;
       case SDL_MOUSEMOTION:
         if (window_) window_->TrackMouse(event.motion.x, event.motion.y);
         break;
       case SDL_WINDOWEVENT:
         if (window_) window_->Redraw();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -304,8 +298,7 @@ class WindowHost {
   }
 
   void Seek(SDL_Scancode key, Clock::time_point pressed) {
-    std::optional<SeekTarget> target =
-        SeekFor(key, clock_->ShowSeconds(), CurrentScene.bound.load());
+    std::optional<SeekTarget> target = SeekFor(key, clock_->ShowSeconds(), CurrentScene.bound.load());
     if (!target) return;
     log_.Key(SDL_GetScancodeName(key), pressed);
     if (clock_->Paused() && window_) window_->ShowPaused(false);
@@ -333,13 +326,11 @@ class WindowHost {
     }
     ScreenshotNames names;
     std::string error;
-    if (!SaveScreenshot(folder, pixels_.get(), frame_.width, frame_.height, frame_.palette.data(),
-                        names, error)) {
+    if (!SaveScreenshot(folder, pixels_.get(), frame_.width, frame_.height, frame_.palette.data(), names, error)) {
       std::fprintf(stderr, "show: %s\n", error.c_str());
       return;
     }
-    std::printf("show: screenshot %s/%s and %s\n", folder.c_str(), names.native.c_str(),
-                names.upscaled.c_str());
+    std::printf("show: screenshot %s/%s and %s\n", folder.c_str(), names.native.c_str(), names.upscaled.c_str());
     std::fflush(stdout);
   }
 

@@ -50,8 +50,8 @@ bool SaveScreenshot(const std::string& directory, const uint8_t* pixels, int wid
   uint8_t palette[768];
   image::ExpandDacPalette(dacPalette, palette);
   names = NextScreenshotNames(directory);
-  if (!image::WriteIndexedPng((dir / names.native).string(), pixels, width, height, palette,
-                              image::DefaultCompression, error)) {
+  if (!image::WriteIndexedPng((dir / names.native).string(), pixels, width, height, palette, image::DefaultCompression,
+                              error)) {
     return false;
   }
   const PictureSize size = UpscaledScreenshotSize;

@@ -36,8 +36,7 @@ bool DrawsOpenGlOnTheCpu(SDL_Renderer* renderer) {
   }
   using GetString = const unsigned char* (*)(unsigned);
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const auto* name =
-      getString != nullptr ? reinterpret_cast<const char*>(getString(GlRendererName)) : nullptr;
+  const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GlRendererName)) : nullptr;
   if (name == nullptr) return false;
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
     if (std::strstr(name, software) != nullptr) return true;
@@ -82,9 +81,8 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(const WindowSettings& settings, std
   } else if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     size = DefaultWindowSize(desktop.w, desktop.h);
   }
-  WindowHandle window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       size.width, size.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  WindowHandle window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -96,8 +94,7 @@ std::unique_ptr<ShowWindow> ShowWindow::Open(const WindowSettings& settings, std
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<ShowWindow> result(
-      new ShowWindow(settings.scaling, std::move(window), std::move(renderer)));
+  std::unique_ptr<ShowWindow> result(new ShowWindow(settings.scaling, std::move(window), std::move(renderer)));
   // Fullscreen as F11 makes it, with a window manager or without.
   if (settings.fullscreen) result->ToggleFullscreen();
   return result;
@@ -107,8 +104,8 @@ ShowWindow::ShowWindow(Scaling scaling, WindowHandle window, RendererHandle rend
     : scaling_(scaling), window_(std::move(window)), renderer_(std::move(renderer)) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    maxTextureSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
-                                                                       : info.max_texture_height;
+    maxTextureSide_ =
+        info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
   }
   if (maxTextureSide_ <= 0) maxTextureSide_ = 4096;
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
@@ -118,8 +115,8 @@ ShowWindow::ShowWindow(Scaling scaling, WindowHandle window, RendererHandle rend
 
 bool ShowWindow::EnsurePictureTexture(const PictureSize& size) {
   if (picture_ && pictureSize_ == size) return true;
-  picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, size.width, size.height));
+  picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                                   size.height));
   if (!picture_) return false;
   // Drawn 1:1; only a picture beyond the largest texture is stretched.
   SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
@@ -127,11 +124,9 @@ bool ShowWindow::EnsurePictureTexture(const PictureSize& size) {
   return true;
 }
 
-bool ShowWindow::Shows(const uint8_t* pixels, int width, int height,
-                       const uint8_t* dacPalette) const {
+bool ShowWindow::Shows(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette) const {
   const size_t bytes = static_cast<size_t>(width) * height;
-  return shownSize_ == PictureSize{width, height} &&
-         std::memcmp(shownPixels_.data(), pixels, bytes) == 0 &&
+  return shownSize_ == PictureSize{width, height} && std::memcmp(shownPixels_.data(), pixels, bytes) == 0 &&
          std::memcmp(shownPalette_, dacPalette, sizeof shownPalette_) == 0;
 }
 
@@ -139,8 +134,8 @@ void ShowWindow::Upload(const uint8_t* pixels, int width, int height, const uint
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const PictureRect onScreen = FitFourByThree(outputWidth, outputHeight);
-  const PictureRect texture = FitFourByThree(std::min(onScreen.width, maxTextureSide_),
-                                             std::min(onScreen.height, maxTextureSide_));
+  const PictureRect texture =
+      FitFourByThree(std::min(onScreen.width, maxTextureSide_), std::min(onScreen.height, maxTextureSide_));
   if (texture.width <= 0 || texture.height <= 0) return;
   const PictureSize textureSize{texture.width, texture.height};
   if (picture_ && pictureSize_ == textureSize && Shows(pixels, width, height, dacPalette)) return;
@@ -150,8 +145,7 @@ void ShowWindow::Upload(const uint8_t* pixels, int width, int height, const uint
   if (SDL_LockTexture(picture_.get(), nullptr, &locked, &pitch) != 0) return;
   PackDacPalette(dacPalette, colours_);
   scaler_.Configure(width, height, texture.width, texture.height, scaling_);
-  scaler_.Scale(pixels, colours_, static_cast<uint32_t*>(locked),
-                pitch / static_cast<int>(sizeof(uint32_t)));
+  scaler_.Scale(pixels, colours_, static_cast<uint32_t*>(locked), pitch / static_cast<int>(sizeof(uint32_t)));
   SDL_UnlockTexture(picture_.get());
   const size_t bytes = static_cast<size_t>(width) * height;
   if (shownPixels_.size() < bytes) shownPixels_.resize(bytes);
@@ -213,8 +207,7 @@ void ShowWindow::TrackMouse(int x, int y) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.get(), &width, &height);
   const PictureRect rect = FitFourByThree(width, height);
-  const bool over =
-      x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+  const bool over = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
   if (over == !cursorShown_) return;
   SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
   cursorShown_ = !over;

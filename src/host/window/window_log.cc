@@ -32,21 +32,18 @@ double WindowLog::Wall(std::chrono::steady_clock::time_point at) const {
 
 void WindowLog::Frame(const PresentedFrame& frame) {
   if (file_ == nullptr) return;
-  const uint64_t hash =
-      PictureHash(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+  const uint64_t hash = PictureHash(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
   std::fprintf(file_,
                "{\"wall\":%.6f,\"run\":%d,\"time\":%.6f,\"tick\":%d,\"sceneIndex\":%d,"
                "\"bound\":%d,\"mode\":\"%.*s\",\"width\":%d,\"height\":%d,"
                "\"picture\":\"%016" PRIx64 "\"}\n",
-               Wall(std::chrono::steady_clock::now()), frame.run, frame.showSeconds, frame.tick,
-               frame.sceneIndex, frame.bound, static_cast<int>(frame.mode.size()), frame.mode.data(),
-               frame.width, frame.height, hash);
+               Wall(std::chrono::steady_clock::now()), frame.run, frame.showSeconds, frame.tick, frame.sceneIndex,
+               frame.bound, static_cast<int>(frame.mode.size()), frame.mode.data(), frame.width, frame.height, hash);
 }
 
 void WindowLog::Key(std::string_view name, std::chrono::steady_clock::time_point pressed) {
   if (file_ == nullptr) return;
-  std::fprintf(file_, "{\"wall\":%.6f,\"key\":\"%.*s\"}\n", Wall(pressed),
-               static_cast<int>(name.size()), name.data());
+  std::fprintf(file_, "{\"wall\":%.6f,\"key\":\"%.*s\"}\n", Wall(pressed), static_cast<int>(name.size()), name.data());
 }
 
 }  // namespace host

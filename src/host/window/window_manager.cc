@@ -17,8 +17,8 @@ bool WindowManagerRuns(SDL_Window* window) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* value = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &remaining, &value);
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &remaining, &value);
   const bool announced = status == Success && value != nullptr && count == 1;
   if (value != nullptr) XFree(value);
   return announced;

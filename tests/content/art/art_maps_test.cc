@@ -111,21 +111,20 @@ TEST_P(TilingMaps, HaveNoSeamWhereTheEffectWrapsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Show, TilingMaps,
-    ::testing::Values(TiledMap{block::B0, {}, MakeFlightArt, 256, 256, true, true},
-                      TiledMap{block::B1, block::P0, MakeFlightArt, 256, 256, true, true},
-                      TiledMap{block::B2, block::P0, MakeFlightArt, 256, 256, true, true},
-                      TiledMap{block::B10, {}, MakeFlightArt, 256, 256, true, true},
-                      TiledMap{block::B12, {}, MakeFlightArt, 256, 256, true, true},
-                      TiledMap{block::B3, block::P1, MakeWaterArt, 256, 256, true, true},
-                      TiledMap{block::B7, block::P6, MakeWavesArt, 256, 256, true, true},
-                      TiledMap{block::H, block::P6, MakeWavesArt, 512, 128, true, false},
-                      TiledMap{block::B8, block::P7, MakePearlArt, 256, 256, true, false},
-                      TiledMap{block::B9, block::P9, MakePlanktonArt, 256, 256, true, true},
-                      TiledMap{block::E1, {}, MakeReefArt, 256, 512, false, true},
-                      TiledMap{block::E2, {}, MakeReefArt, 256, 512, false, true}),
-    [](const auto& info) { return std::string(BlockName(info.param.block)); });
+INSTANTIATE_TEST_SUITE_P(Show, TilingMaps,
+                         ::testing::Values(TiledMap{block::B0, {}, MakeFlightArt, 256, 256, true, true},
+                                           TiledMap{block::B1, block::P0, MakeFlightArt, 256, 256, true, true},
+                                           TiledMap{block::B2, block::P0, MakeFlightArt, 256, 256, true, true},
+                                           TiledMap{block::B10, {}, MakeFlightArt, 256, 256, true, true},
+                                           TiledMap{block::B12, {}, MakeFlightArt, 256, 256, true, true},
+                                           TiledMap{block::B3, block::P1, MakeWaterArt, 256, 256, true, true},
+                                           TiledMap{block::B7, block::P6, MakeWavesArt, 256, 256, true, true},
+                                           TiledMap{block::H, block::P6, MakeWavesArt, 512, 128, true, false},
+                                           TiledMap{block::B8, block::P7, MakePearlArt, 256, 256, true, false},
+                                           TiledMap{block::B9, block::P9, MakePlanktonArt, 256, 256, true, true},
+                                           TiledMap{block::E1, {}, MakeReefArt, 256, 512, false, true},
+                                           TiledMap{block::E2, {}, MakeReefArt, 256, 512, false, true}),
+                         [](const auto& info) { return std::string(BlockName(info.param.block)); });
 
 TEST(PlanktonTexture, HeightInBitsTwoToFiveRisesWithTheBrightnessOfItsColour) {
   DataBlockSet blocks;
@@ -134,7 +133,8 @@ TEST(PlanktonTexture, HeightInBitsTwoToFiveRisesWithTheBrightnessOfItsColour) {
   // Within each hue's 64 entries the colours brighten with the index.
   for (int hue = 0; hue < 4; ++hue) {
     for (int step = 2; step < 64; ++step) {
-      const Values pair = Lightness({static_cast<uint8_t>(hue * 64 + step - 1), static_cast<uint8_t>(hue * 64 + step)}, dac);
+      const Values pair =
+          Lightness({static_cast<uint8_t>(hue * 64 + step - 1), static_cast<uint8_t>(hue * 64 + step)}, dac);
       EXPECT_LE(pair[0], pair[1] + 1e-4f) << "hue " << hue << " step " << step;
     }
   }
@@ -161,9 +161,8 @@ TEST(Overlays, KeepZeroForTransparencyAroundOpaqueArtwork) {
   };
   // C3 is laid whole, C4-C7 by their lower half, D by frames 0 (the end
   // card) and 1 (the emblem, a badge with rounded corners).
-  const Part parts[] = {{block::C3, 0, 64000, 5},     {block::C4, 32000, 64000, 5},
-                        {block::C5, 32000, 64000, 5}, {block::C6, 32000, 64000, 5},
-                        {block::C7, 32000, 64000, 5}, {block::D, 0, 4995, 5},
+  const Part parts[] = {{block::C3, 0, 64000, 5},     {block::C4, 32000, 64000, 5}, {block::C5, 32000, 64000, 5},
+                        {block::C6, 32000, 64000, 5}, {block::C7, 32000, 64000, 5}, {block::D, 0, 4995, 5},
                         {block::D, 4995, 9990, 100}};
   for (const Part& part : parts) {
     const std::vector<uint8_t>& bytes = blocks[part.block.number];
@@ -226,12 +225,11 @@ TEST(ScreenShapes, AreRoundOnTheScreenForTheirPixels) {
   const auto [tallColumns, tallRows] =
       InkedColumnsAndRows(RenderScreenText(Typeface::SerifBold, 60, "O", Mode13hAspect));
   EXPECT_NEAR(tallColumns, squareColumns, 2);
-  EXPECT_NEAR(static_cast<float>(tallColumns) / tallRows,
-              Mode13hAspect * squareColumns / squareRows, 0.05f);
+  EXPECT_NEAR(static_cast<float>(tallColumns) / tallRows, Mode13hAspect * squareColumns / squareRows, 0.05f);
   const Mask box = RoundedRectangle(100, 80, 24, Mode13hAspect);
   int across = 0, down = 0;
   while (box.At(across, 40) < 0.5f || box.At(across, 0) < 0.5f) ++across;  // first column inked at the top row
-  while (box.At(0, down) < 0.5f) ++down;                                     // first row inked at the left column
+  while (box.At(0, down) < 0.5f) ++down;                                   // first row inked at the left column
   EXPECT_NEAR(down * Mode13hAspect, static_cast<float>(across), 2.0f);
 }
 

@@ -11,9 +11,9 @@
 #include <numeric>
 #include <vector>
 
-#include "content/writers/data_file_writer.h"
 #include "content/show_data_build.h"
 #include "content/song/song.h"
+#include "content/writers/data_file_writer.h"
 #include "support/show_fixture.h"
 #include "support/virtual_run.h"
 
@@ -51,7 +51,7 @@ TEST(MedianLuma, CountsPixelsNotPaletteEntries) {
   platform::ScanOutFrame frame;
   frame.width = 4;
   frame.height = 1;
-  frame.palette[3 * 1 + 1] = 63;                            // index 1: full green, luma 149.685
+  frame.palette[3 * 1 + 1] = 63;                              // index 1: full green, luma 149.685
   for (int c = 0; c < 3; ++c) frame.palette[3 * 2 + c] = 63;  // index 2: white
   const uint8_t mostlyBlack[] = {0, 0, 0, 2};
   const uint8_t mostlyGreen[] = {2, 1, 1, 0};

@@ -89,9 +89,7 @@ double LoudnessRange(const std::vector<double>& x, double rate) {
   for (double z : blocks)
     if (LoudnessOf(z) > -70 && LoudnessOf(z) > gate) loudness.push_back(LoudnessOf(z));
   std::sort(loudness.begin(), loudness.end());
-  auto percentile = [&](double p) {
-    return loudness[static_cast<size_t>(std::lround(p * (loudness.size() - 1)))];
-  };
+  auto percentile = [&](double p) { return loudness[static_cast<size_t>(std::lround(p * (loudness.size() - 1)))]; };
   return percentile(0.95) - percentile(0.10);
 }
 
@@ -164,8 +162,7 @@ TEST(SongMix, MeetsThePeakAndLoudnessBoundsWithoutClipping) {
   RecordProperty("peak_dbfs", std::to_string(peakDb));
   RecordProperty("integrated_lufs", std::to_string(loudness));
   RecordProperty("loudness_range_lu", std::to_string(range));
-  std::printf("song: peak %.2f dBFS, integrated loudness %.2f LUFS, loudness range %.2f LU\n", peakDb,
-              loudness, range);
+  std::printf("song: peak %.2f dBFS, integrated loudness %.2f LUFS, loudness range %.2f LU\n", peakDb, loudness, range);
   EXPECT_LE(peakDb, -1.0);
   EXPECT_EQ(clipped, 0);
   EXPECT_GE(loudness, -18.0);

@@ -1,9 +1,9 @@
 // The notation the song's parts are written in.
+#include "content/song/song_notation.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "content/song/song_notation.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ TEST(SongNotation, NamesNotesInSemitonesFromCZero) {
     const char* name;
     int semitone;
   } cases[] = {
-      {"C0", 0},  {"C4", 48},  {"A4", 57},  {"C#5", 61}, {"Bb3", 46}, {"B7", 95},
-      {"Cb0", -1}, {"H4", -1}, {"A", -1},   {"A8", -1},  {"A#", -1},  {"a4", -1}, {"A44", -1},
+      {"C0", 0},  {"C4", 48}, {"A4", 57}, {"C#5", 61}, {"Bb3", 46}, {"B7", 95},  {"Cb0", -1},
+      {"H4", -1}, {"A", -1},  {"A8", -1}, {"A#", -1},  {"a4", -1},  {"A44", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(content::Semitone(c.name), c.semitone) << c.name;
   EXPECT_EQ(content::XmNote(48), 49);  // C-4 in the module

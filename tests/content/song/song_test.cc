@@ -1,6 +1,8 @@
 // The show's song: its sync channel as the kit's player reads it, the scene
 // lengths it gives the show, the module as two players see it, and the
 // cue sheet of `show-data syncs`.
+#include "content/song/song.h"
+
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "content/song/song.h"
 #include "content/song/song_arrangement.h"
 #include "content/song/song_score.h"
 #include "kit/sync_cues.h"
@@ -202,8 +203,7 @@ TEST(Song, RoundTripsThroughLibxmpWithItsPatternsAndInstruments) {
     ASSERT_EQ(mod.xxp[p]->rows, song.patterns[p].rows);
     for (int row = 0; row < song.patterns[p].rows; ++row)
       for (int ch = 0; ch < song.channels; ++ch) {
-        SCOPED_TRACE("pattern " + std::to_string(p) + " row " + std::to_string(row) + " channel " +
-                     std::to_string(ch));
+        SCOPED_TRACE("pattern " + std::to_string(p) + " row " + std::to_string(row) + " channel " + std::to_string(ch));
         ExpectSameCell(mod.xxt[mod.xxp[p]->index[ch]]->event[row], song.patterns[p].cells[row * song.channels + ch]);
       }
   }

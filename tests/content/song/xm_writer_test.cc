@@ -150,8 +150,7 @@ TEST(XmWriter, CellsReadBackThroughLibxmp) {
       for (int ch = 0; ch < module.channels; ++ch) {
         const xmp_event& got = mod.xxt[mod.xxp[p]->index[ch]]->event[row];
         const xmp_event want = ExpectedEvent(pattern.cells[row * module.channels + ch]);
-        SCOPED_TRACE("pattern " + std::to_string(p) + " row " + std::to_string(row) + " channel " +
-                     std::to_string(ch));
+        SCOPED_TRACE("pattern " + std::to_string(p) + " row " + std::to_string(row) + " channel " + std::to_string(ch));
         EXPECT_EQ(got.note, want.note);
         EXPECT_EQ(got.ins, want.ins);
         EXPECT_EQ(got.vol, want.vol);
@@ -192,8 +191,8 @@ TEST(XmWriter, InstrumentsAndSamplesReadBackThroughLibxmp) {
         EXPECT_EQ(stored.lpe, static_cast<int>(sample.loopStart + sample.loopLength));
       }
       // Past a loop's end libxmp keeps its own copy of the loop start (for interpolation).
-      const size_t compared = sample.loop == content::XmLoop::None ? sample.frames.size()
-                                                                    : sample.loopStart + sample.loopLength;
+      const size_t compared =
+          sample.loop == content::XmLoop::None ? sample.frames.size() : sample.loopStart + sample.loopLength;
       for (size_t f = 0; f < compared; ++f) {
         const int value = sample.sixteenBit ? reinterpret_cast<const int16_t*>(stored.data)[f]
                                             : reinterpret_cast<const int8_t*>(stored.data)[f];
@@ -250,10 +249,14 @@ TEST(XmWriter, HeaderLimitsOfLibxmp) {
     int result;
   };
   const Case cases[] = {
-      {"BPM 31", 78, 31, -XMP_ERROR_LOAD},  {"BPM 32", 78, 32, 0},
-      {"BPM 255", 78, 255, 0},              {"BPM 256", 78, 256, -XMP_ERROR_LOAD},
-      {"speed 0", 76, 0, 0},                {"speed 31", 76, 31, 0},
-      {"speed 32", 76, 32, -XMP_ERROR_LOAD}, {"lowercase m in the ID", 9, 'm', -XMP_ERROR_FORMAT},
+      {"BPM 31", 78, 31, -XMP_ERROR_LOAD},
+      {"BPM 32", 78, 32, 0},
+      {"BPM 255", 78, 255, 0},
+      {"BPM 256", 78, 256, -XMP_ERROR_LOAD},
+      {"speed 0", 76, 0, 0},
+      {"speed 31", 76, 31, 0},
+      {"speed 32", 76, 32, -XMP_ERROR_LOAD},
+      {"lowercase m in the ID", 9, 'm', -XMP_ERROR_FORMAT},
   };
   const std::vector<uint8_t> written = content::WriteXm(RoundTripModule());
   for (const Case& c : cases) {

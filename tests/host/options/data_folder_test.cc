@@ -64,17 +64,18 @@ TEST_P(ChooseDataFolderTest, TheCurrentDirectoryFirstThenTheInstalledFolder) {
   EXPECT_NE(error.find("make run"), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataFolders, ChooseDataFolderTest,
-    testing::Values(FolderCase{"BothHere", "12", "12", "current", nullptr},
-                    FolderCase{"NoneHereBothInstalled", "", "12", "installed", nullptr},
-                    // Half a set here is still no show: the installed one plays.
-                    FolderCase{"OneHereBothInstalled", "1", "12", "installed", nullptr},
-                    FolderCase{"NoneAnywhere", "", "", nullptr, "data.dt1 and data.dt2 are not in the current directory "},
-                    FolderCase{"MusicMissingNoInstall", "1", nullptr, nullptr, "data.dt2 is not in the current directory "},
-                    FolderCase{"PicturesMissingHalfInstalled", "2", "2", nullptr,
-                               "data.dt1 is not in the current directory "}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(DataFolders, ChooseDataFolderTest,
+                         testing::Values(FolderCase{"BothHere", "12", "12", "current", nullptr},
+                                         FolderCase{"NoneHereBothInstalled", "", "12", "installed", nullptr},
+                                         // Half a set here is still no show: the installed one plays.
+                                         FolderCase{"OneHereBothInstalled", "1", "12", "installed", nullptr},
+                                         FolderCase{"NoneAnywhere", "", "", nullptr,
+                                                    "data.dt1 and data.dt2 are not in the current directory "},
+                                         FolderCase{"MusicMissingNoInstall", "1", nullptr, nullptr,
+                                                    "data.dt2 is not in the current directory "},
+                                         FolderCase{"PicturesMissingHalfInstalled", "2", "2", nullptr,
+                                                    "data.dt1 is not in the current directory "}),
+                         CaseName());
 
 }  // namespace
 }  // namespace host

@@ -24,8 +24,8 @@ RecordOptions With(void (*change)(RecordOptions&)) {
 const OptionCase Cases[] = {
     {"defaults", {"out"}, Outcome::Run, With([](RecordOptions&) {})},
     {"all options",
-     {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4",
-      "--no-images", "--silent", "--rate", "22050", "out"},
+     {"--fps", "30", "--seconds", "12.5", "--esc-at", "3", "--vga", "--data", "/d", "--every", "4", "--no-images",
+      "--silent", "--rate", "22050", "out"},
      Outcome::Run,
      With([](RecordOptions& o) {
        o.framesPerSecond = 30;
@@ -38,34 +38,24 @@ const OptionCase Cases[] = {
        o.silent = true;
        o.mixingRate = 22050;
      })},
-    {"equals form and directory first",
-     {"out", "--fps=60", "--seconds=0"},
-     Outcome::Run,
-     With([](RecordOptions& o) {
+    {"equals form and directory first", {"out", "--fps=60", "--seconds=0"}, Outcome::Run, With([](RecordOptions& o) {
        o.framesPerSecond = 60;
        o.seconds = 0.0;
      })},
-    {"start and scene",
-     {"--start", "1:02.5", "out"},
-     Outcome::Run,
-     With([](RecordOptions& o) { o.start = 62.5; })},
+    {"start and scene", {"--start", "1:02.5", "out"}, Outcome::Run, With([](RecordOptions& o) { o.start = 62.5; })},
     {"scene", {"--scene=17", "out"}, Outcome::Run, With([](RecordOptions& o) { o.scene = 17; })},
     {"version", {"out", "--version"}, Outcome::Version, {}},
     {"negative start", {"--start", "-3", "out"}, Outcome::Error, {}},
     {"scene beyond the last", {"--scene", "40", "out"}, Outcome::Error, {}},
     {"start and scene both", {"--start", "3", "--scene", "2", "out"}, Outcome::Error, {}},
     {"seconds not a number at all", {"--seconds", "abc", "out"}, Outcome::Error, {}},
-    {"a video only, at 60 frames a second",
-     {"--video", "show.mp4"},
-     Outcome::Run,
-     With([](RecordOptions& o) {
+    {"a video only, at 60 frames a second", {"--video", "show.mp4"}, Outcome::Run, With([](RecordOptions& o) {
        o.outputDir.clear();
        o.videoFile = "show.mp4";
        o.framesPerSecond = 60;
      })},
     {"a video beside the folder, every video option",
-     {"--video=show.mkv", "--lossless", "--size", "640x480", "--scaling", "nearest", "--fps", "70",
-      "out"},
+     {"--video=show.mkv", "--lossless", "--size", "640x480", "--scaling", "nearest", "--fps", "70", "out"},
      Outcome::Run,
      With([](RecordOptions& o) {
        o.videoFile = "show.mkv";

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"TheWrittenFileHoldsTheDefaults", DefaultShowConfig, Sharp, false, Unset, true, 0, ""},
         ConfigCase{"EveryKey", "scaling = nearest\nfullscreen = yes\nwindow = 800x600\npace = no\n", Nearest, true,
                    PictureSize{800, 600}, false, 0, ""},
-        ConfigCase{"CommentsBlanksAndSpaces", "  # a comment\n\n\tscaling=nearest   # why\r\n", Nearest, false,
-                   Unset, Unset, 0, ""},
+        ConfigCase{"CommentsBlanksAndSpaces", "  # a comment\n\n\tscaling=nearest   # why\r\n", Nearest, false, Unset,
+                   Unset, 0, ""},
         ConfigCase{"NoIsTheDefaultForFullscreen", "fullscreen = no\n", Sharp, false, Unset, Unset, 0, ""},
         ConfigCase{"UnknownScaling", "scaling = blurry\n", Sharp, false, Unset, Unset, 1,
                    "scaling needs sharp or nearest, not \"blurry\""},
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"NoEqualsSign", "nearest\n", Sharp, false, Unset, Unset, 1,
                    "\"nearest\" is not a line of key = value"},
         // The lines around a bad one still count; the warning names its line.
-        ConfigCase{"BadLineBetweenGoodOnes", "scaling = nearest\n# note\nfullscreen = perhaps\npace = no\n",
-                   Nearest, false, Unset, false, 3, "fullscreen needs yes or no"}),
+        ConfigCase{"BadLineBetweenGoodOnes", "scaling = nearest\n# note\nfullscreen = perhaps\npace = no\n", Nearest,
+                   false, Unset, false, 3, "fullscreen needs yes or no"}),
     CaseName());
 
 TEST_F(ShowConfigFileTest, AMissingFileIsNoWarning) {

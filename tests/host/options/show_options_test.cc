@@ -27,13 +27,15 @@ const OptionCase Cases[] = {
     {{"-vga"}, Outcome::Run, [](ShowOptions& o) { o.showArguments = {"-vga"}; }},
     // The show's rule applies to what is left: here "-vga" and "x", which
     // the show takes as no "-vga" at all.
-    {{"--scaling", "nearest", "-vga", "--pace", "x"}, Outcome::Run,
+    {{"--scaling", "nearest", "-vga", "--pace", "x"},
+     Outcome::Run,
      [](ShowOptions& o) {
        o.scaling = Scaling::Nearest;
        o.pace = true;
        o.showArguments = {"-vga", "x"};
      }},
-    {{"--scaling=sharp", "--no-pace", "--fullscreen", "--window", "800x600"}, Outcome::Run,
+    {{"--scaling=sharp", "--no-pace", "--fullscreen", "--window", "800x600"},
+     Outcome::Run,
      [](ShowOptions& o) {
        o.pace = false;
        o.fullscreen = true;
@@ -88,10 +90,9 @@ TEST(ShowOptionsTest, Table) {
 
 TEST(ShowOptionsTest, HelpHasALineForEveryOptionAndKey) {
   const std::string help = ShowHelp();
-  for (const char* part : {"--start TIME", "--scene N", "--scaling sharp|nearest", "--pace",
-                           "--no-pace", "--fullscreen", "--window WxH", "--help", "--version",
-                           "Right / Left", "Page Down / Page Up", "Home", "Space", "Esc",
-                           "exit status"}) {
+  for (const char* part :
+       {"--start TIME", "--scene N", "--scaling sharp|nearest", "--pace", "--no-pace", "--fullscreen", "--window WxH",
+        "--help", "--version", "Right / Left", "Page Down / Page Up", "Home", "Space", "Esc", "exit status"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

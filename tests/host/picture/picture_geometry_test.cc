@@ -11,14 +11,14 @@ TEST(PictureGeometryTest, FourByThreePictureInOutputsOfEveryShape) {
     PictureRect expected;
   };
   const Case cases[] = {
-      {800, 600, {0, 0, 800, 600}},         // exactly 4:3
-      {1920, 1080, {240, 0, 1440, 1080}},   // wide: bars left and right
-      {1000, 1000, {0, 125, 1000, 750}},    // square: bars above and below
-      {640, 1200, {0, 360, 640, 480}},      // tall
-      {1280, 1024, {0, 32, 1280, 960}},     // 5:4
-      {1001, 600, {100, 0, 800, 600}},      // odd leftover: the extra pixel goes right
-      {101, 75, {0, 0, 100, 75}},           // rounding down keeps it inside
-      {3, 2, {0, 0, 2, 2}},                 // tiny: 8/3 rounds down
+      {800, 600, {0, 0, 800, 600}},        // exactly 4:3
+      {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
+      {1000, 1000, {0, 125, 1000, 750}},   // square: bars above and below
+      {640, 1200, {0, 360, 640, 480}},     // tall
+      {1280, 1024, {0, 32, 1280, 960}},    // 5:4
+      {1001, 600, {100, 0, 800, 600}},     // odd leftover: the extra pixel goes right
+      {101, 75, {0, 0, 100, 75}},          // rounding down keeps it inside
+      {3, 2, {0, 0, 2, 2}},                // tiny: 8/3 rounds down
   };
   for (const Case& c : cases) {
     const PictureRect rect = FitFourByThree(c.width, c.height);
@@ -53,11 +53,8 @@ TEST(PictureGeometryTest, PrescaleFactorsForEachModeSize) {
       {640, 480, 320, 240, {1, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrescaleFactors(c.sourceWidth, c.sourceHeight, c.pictureWidth, c.pictureHeight,
-                              16384),
-              c.expected)
-        << c.sourceWidth << "x" << c.sourceHeight << " in " << c.pictureWidth << "x"
-        << c.pictureHeight;
+    EXPECT_EQ(PrescaleFactors(c.sourceWidth, c.sourceHeight, c.pictureWidth, c.pictureHeight, 16384), c.expected)
+        << c.sourceWidth << "x" << c.sourceHeight << " in " << c.pictureWidth << "x" << c.pictureHeight;
   }
   // The renderer's texture limit caps the factors.
   EXPECT_EQ(PrescaleFactors(320, 200, 4000, 3000, 2048), (PictureSize{6, 10}));

@@ -67,8 +67,7 @@ template <typename Check>
 void ForEachPixel(const PictureRect& rect, const Canvas& canvas, Check check) {
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
-      const bool inside =
-          x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+      const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
       check(x, y, inside ? x - rect.x : -1, inside ? y - rect.y : -1);
     }
   }
@@ -81,13 +80,11 @@ TEST(PictureScalerTest, NearestShowsTheSourcePixelUnderEachCanvasPixelInsideBlac
     const PictureRect rect = FitFourByThree(c.canvasWidth, c.canvasHeight);
     int wrong = 0;
     ForEachPixel(rect, canvas, [&](int x, int y, int px, int py) {
-      const uint32_t expected = px < 0 ? Black
-                                       : source.At(Under(px, source.width, rect.width),
-                                                   Under(py, source.height, rect.height));
+      const uint32_t expected =
+          px < 0 ? Black : source.At(Under(px, source.width, rect.width), Under(py, source.height, rect.height));
       if (canvas.At(x, y) != expected) ++wrong;
     });
-    EXPECT_EQ(wrong, 0) << c.sourceWidth << "x" << c.sourceHeight << " on " << c.canvasWidth << "x"
-                        << c.canvasHeight;
+    EXPECT_EQ(wrong, 0) << c.sourceWidth << "x" << c.sourceHeight << " on " << c.canvasWidth << "x" << c.canvasHeight;
   }
 }
 
@@ -111,8 +108,7 @@ TEST(PictureScalerTest, SharpBlendsOnlyAtSourcePixelEdges) {
       const int right = Under(std::min(px + 1, rect.width - 1), source.width, rect.width);
       const int top = Under(std::max(py - 1, 0), source.height, rect.height);
       const int bottom = Under(std::min(py + 1, rect.height - 1), source.height, rect.height);
-      const uint32_t under =
-          source.At(Under(px, source.width, rect.width), Under(py, source.height, rect.height));
+      const uint32_t under = source.At(Under(px, source.width, rect.width), Under(py, source.height, rect.height));
       blended += colour != under;
       if (left == right && top == bottom) {
         blurredInside += colour != under;
@@ -132,9 +128,8 @@ TEST(PictureScalerTest, SharpBlendsOnlyAtSourcePixelEdges) {
         outOfRange += v < low || v > high;
       }
     });
-    const std::string name = std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) +
-                             " on " + std::to_string(c.canvasWidth) + "x" +
-                             std::to_string(c.canvasHeight);
+    const std::string name = std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " on " +
+                             std::to_string(c.canvasWidth) + "x" + std::to_string(c.canvasHeight);
     EXPECT_EQ(wrongBars, 0) << name;
     EXPECT_EQ(blurredInside, 0) << name;
     EXPECT_EQ(outOfRange, 0) << name;
@@ -145,11 +140,8 @@ TEST(PictureScalerTest, SharpBlendsOnlyAtSourcePixelEdges) {
 }
 
 TEST(PictureScalerTest, SharpEqualsNearestAtWholeMultiples) {
-  const Case wholeMultiples[] = {{320, 200, 1600, 1200},
-                                 {360, 240, 2880, 2160},
-                                 {640, 480, 640, 480},
-                                 {360, 360, 1440, 1080},
-                                 {7, 5, 140, 105}};
+  const Case wholeMultiples[] = {
+      {320, 200, 1600, 1200}, {360, 240, 2880, 2160}, {640, 480, 640, 480}, {360, 360, 1440, 1080}, {7, 5, 140, 105}};
   for (const Case& c : wholeMultiples) {
     const Source source(c.sourceWidth, c.sourceHeight);
     EXPECT_EQ(Scaled(source, c.canvasWidth, c.canvasHeight, Scaling::Sharp).pixels,

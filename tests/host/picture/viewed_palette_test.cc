@@ -4,7 +4,6 @@
 #include "host/picture/viewed_palette.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "host/record/video_recorder.h"
 #include "host/video/video_encoder.h"
 #include "host/video_reader.h"
-#include "host/record/video_recorder.h"
-
 #include "platform/dac.h"
 #include "platform/machine.h"
 #include "platform/pc.h"

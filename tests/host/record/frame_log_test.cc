@@ -29,9 +29,10 @@ TEST(FrameLogTest, LineHasExactlyTheKeysInOrderWithNullsForMissingTimeAndImage) 
   record.palette = palette;
   std::string line;
   FormatFrameLine(record, line);
-  EXPECT_EQ(line, "{\"frame\":0,\"time\":0.0,\"tick\":0,\"sceneIndex\":0,\"bound\":0,\"t\":null,"
-                  "\"mode\":\"text\",\"width\":640,\"height\":400,\"palette\":\"" +
-                      Repeat("00", 768) + "\",\"image\":null}\n");
+  EXPECT_EQ(line,
+            "{\"frame\":0,\"time\":0.0,\"tick\":0,\"sceneIndex\":0,\"bound\":0,\"t\":null,"
+            "\"mode\":\"text\",\"width\":640,\"height\":400,\"palette\":\"" +
+                Repeat("00", 768) + "\",\"image\":null}\n");
 }
 
 TEST(FrameLogTest, ValuesOfARunningSceneAndThePaletteAsLowercaseHex) {
@@ -55,9 +56,10 @@ TEST(FrameLogTest, ValuesOfARunningSceneAndThePaletteAsLowercaseHex) {
   record.image = "frame-1234567.png";
   std::string line;
   FormatFrameLine(record, line);
-  EXPECT_EQ(line, "{\"frame\":1234567,\"time\":0.5,\"tick\":7,\"sceneIndex\":10012,\"bound\":13,"
-                  "\"t\":-300,\"mode\":\"planar4\",\"width\":360,\"height\":240,\"palette\":\"3f0a10" +
-                      Repeat("00", 764) + "2b\",\"image\":\"frame-1234567.png\"}\n");
+  EXPECT_EQ(line,
+            "{\"frame\":1234567,\"time\":0.5,\"tick\":7,\"sceneIndex\":10012,\"bound\":13,"
+            "\"t\":-300,\"mode\":\"planar4\",\"width\":360,\"height\":240,\"palette\":\"3f0a10" +
+                Repeat("00", 764) + "2b\",\"image\":\"frame-1234567.png\"}\n");
 
   // t of 0 is a time, not a missing one.
   record.t = 0;

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <vector>
 
-#include "host/wav_reader.h"
 #include "host/record/wav_writer.h"
+#include "host/wav_reader.h"
 #include "support/show_fixture.h"
 
 namespace host {
@@ -75,16 +75,15 @@ TEST_P(RecordFileCut, AFailedWriteLeavesOnlyWholeRecordsAndIsReported) {
   EXPECT_EQ(ReadAll(path), std::vector<uint8_t>(all.begin(), all.begin() + c.kept));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FullDisk, RecordFileCut,
-    testing::Values(CutCase{"CutInsideTheFourthRecord", 1000, 300, 10, 900},
-                    CutCase{"FirstRecordFitsExactly", 1000, 1000, 2, 1000},
-                    CutCase{"NoRecordFits", 100, 300, 3, 0},
-                    // Larger than the buffer: written straight through, one at a time.
-                    CutCase{"RecordsLargerThanTheBuffer", 100000, 70000, 2, 70000},
-                    // Many small records fill the buffer and flush it more than once.
-                    CutCase{"AfterSeveralFullBuffers", 200000, 1700, 300, 198900}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FullDisk, RecordFileCut,
+                         testing::Values(CutCase{"CutInsideTheFourthRecord", 1000, 300, 10, 900},
+                                         CutCase{"FirstRecordFitsExactly", 1000, 1000, 2, 1000},
+                                         CutCase{"NoRecordFits", 100, 300, 3, 0},
+                                         // Larger than the buffer: written straight through, one at a time.
+                                         CutCase{"RecordsLargerThanTheBuffer", 100000, 70000, 2, 70000},
+                                         // Many small records fill the buffer and flush it more than once.
+                                         CutCase{"AfterSeveralFullBuffers", 200000, 1700, 300, 198900}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordFileTest, AFailureIsKnownAtTheWriteThatMeetsIt) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";

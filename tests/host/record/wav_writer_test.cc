@@ -15,8 +15,7 @@ using test_wav::ParsedWav;
 using test_wav::ParseWav;
 
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() /
-          (std::string(name) + "_" + std::to_string(::getpid()) + ".wav"))
+  return (std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".wav"))
       .string();
 }
 

@@ -1,5 +1,3 @@
-#include "host/video/ffmpeg_encoder.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/video/ffmpeg_encoder.h"
 #include "host/video_reader.h"
 
 namespace host {
@@ -49,8 +48,7 @@ class VideoEncoderTest : public ::testing::Test {
 
   // Encodes the pictures and `sound` (handed over frame by frame, the rest
   // at the end); false with `error_` set.
-  bool Encode(const std::string& name, const VideoFormat& format,
-              const std::vector<int16_t>& sound) {
+  bool Encode(const std::string& name, const VideoFormat& format, const std::vector<int16_t>& sound) {
     FfmpegEncoder encoder;
     VideoSettings settings;
     settings.width = Width;
@@ -107,8 +105,7 @@ TEST_F(VideoEncoderTest, LosslessFileGivesBackEveryPixelAndEverySample) {
     ASSERT_EQ(picture.width, Width);
     ASSERT_EQ(picture.height, Height);
     for (int y = 0; y < Height; ++y) {
-      for (int x = 0; x < Width; ++x)
-        wrong += picture.At(x, y) != (CanvasPixel(k, x, y) & 0xFFFFFFu);
+      for (int x = 0; x < Width; ++x) wrong += picture.At(x, y) != (CanvasPixel(k, x, y) & 0xFFFFFFu);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -170,8 +167,7 @@ TEST_F(VideoEncoderTest, WhatThisFfmpegLacksIsNamedWithWhatItHas) {
   for (const Case& c : cases) {
     FfmpegEncoder encoder;
     std::string error;
-    EXPECT_FALSE(encoder.Open((dir_ / "out.mp4").string(), c.format, VideoSettings{}, error))
-        << c.name;
+    EXPECT_FALSE(encoder.Open((dir_ / "out.mp4").string(), c.format, VideoSettings{}, error)) << c.name;
     for (const std::string& part : c.inMessage) {
       EXPECT_NE(error.find(part), std::string::npos) << c.name << ": " << error;
     }
@@ -183,8 +179,7 @@ TEST_F(VideoEncoderTest, WhatThisFfmpegLacksIsNamedWithWhatItHas) {
 TEST_F(VideoEncoderTest, NothingIsLeftOfAFileNotFinishedOrNotWritable) {
   {
     FfmpegEncoder encoder;
-    ASSERT_TRUE(encoder.Open((dir_ / "out.mkv").string(), {"matroska", "ffv1", "flac"},
-                             VideoSettings{}, error_))
+    ASSERT_TRUE(encoder.Open((dir_ / "out.mkv").string(), {"matroska", "ffv1", "flac"}, VideoSettings{}, error_))
         << error_;
     ptrdiff_t pitch = 0;
     std::fill_n(encoder.Canvas(pitch), pitch * VideoSettings{}.height, 0xFF000000u);

@@ -15,8 +15,7 @@ namespace {
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("screenshot_test_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("screenshot_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -36,8 +35,7 @@ TEST_F(ScreenshotTest, NativeIndexedAndUpscaledPicturesOfTheSameFrame) {
 
   ScreenshotNames names;
   std::string error;
-  ASSERT_TRUE(SaveScreenshot(dir_.string(), pixels.data(), width, height, dac, names, error))
-      << error;
+  ASSERT_TRUE(SaveScreenshot(dir_.string(), pixels.data(), width, height, dac, names, error)) << error;
   EXPECT_EQ(names.native, "screenshot-0001.png");
   EXPECT_EQ(names.upscaled, "screenshot-0001-4x3.png");
 
@@ -114,8 +112,8 @@ TEST_F(ScreenshotTest, TheFourByThreeCopyIs1600x1200ForEveryMode) {
   const uint8_t quarterColours[4][3] = {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}};
   for (int q = 0; q < 4; ++q)
     for (int c = 0; c < 3; ++c) dac[3 * (q + 1) + c] = quarterColours[q][c];
-  for (const PictureSize mode : {PictureSize{320, 200}, PictureSize{360, 240}, PictureSize{360, 360},
-                                 PictureSize{640, 480}}) {
+  for (const PictureSize mode :
+       {PictureSize{320, 200}, PictureSize{360, 240}, PictureSize{360, 360}, PictureSize{640, 480}}) {
     std::vector<uint8_t> pixels(static_cast<size_t>(mode.width) * mode.height);
     for (int y = 0; y < mode.height; ++y)
       for (int x = 0; x < mode.width; ++x)

@@ -83,7 +83,8 @@ TEST_F(WindowDrawingTest, APictureThatChangedInOnePlaceIsDrawnAgain) {
     void (*apply)(std::vector<uint8_t>& pixels, std::vector<uint8_t>& palette);
   };
   const Change changes[] = {
-      {"palette colour", [](std::vector<uint8_t>&, std::vector<uint8_t>& palette) {
+      {"palette colour",
+       [](std::vector<uint8_t>&, std::vector<uint8_t>& palette) {
          palette[3 * 7] ^= 0x20;  // colour 7 is at pixel 1
        }},
       {"last pixel", [](std::vector<uint8_t>& pixels, std::vector<uint8_t>&) { pixels.back() ^= 0x80; }},
