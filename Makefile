@@ -5,6 +5,7 @@
 #            whole tree built for 64-bit ARM with tests under qemu-user, the real-time
 #            show's tests under ThreadSanitizer, and each fuzz target briefly.
 # make fuzz: each fuzz target for FUZZ_SECONDS (60 unless given).
+# make format: the tree in the style of .clang-format.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -23,7 +24,7 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: deps build content run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
+.PHONY: format deps build content run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -118,6 +119,9 @@ uninstall:
 	sed 's|^|$(DESTDIR)|' "$(MANIFEST)" | xargs -d '\n' rm -f --
 	rm -f -- "$(MANIFEST)"
 	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
+
+format:
+	git ls-files '*.cc' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PLAIN_BUILD) $(AARCH64_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
