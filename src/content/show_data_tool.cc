@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,27 +21,38 @@ namespace content {
 
 namespace {
 
-constexpr const char* Usage = "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE\n";
+using command_line::Outcome;
 
-constexpr const char* Help =
-    "\nMakes, checks and takes apart the show's data files.\n\n"
-    "commands:\n"
-    "  build [--out DIR]       make data.dt1 and data.dt2 (in DIR, default .)\n"
-    "  check DIR               check both files in DIR as the show will read them\n"
-    "  unpack data.dt1 OUTDIR  every block as a PNG, JSON or OBJ file, and a contact sheet\n"
-    "  syncs FILE              the cue sheet of a song's sync channel, with the scene\n"
-    "                          number (as show --scene takes it) each scene command starts\n"
-    "\noptions:\n";
+// A command's command line once read.
+struct Arguments {
+  std::filesystem::path out = ".";
+  std::vector<std::string> words;
+};
+
+using Option = command_line::Option<Arguments>;
+
+const Option BuildOptions[] = {
+    {"--out", "DIR", "make the files in DIR (default .), made if missing", "a folder",
+     [](std::string_view v, Arguments& arguments) {
+       if (v.empty()) return false;
+       arguments.out = v;
+       return true;
+     }},
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view synopsis;  // what follows the name in the usage
+  std::string_view summary;   // its line in show-data --help; after a '\n' it goes on in the same column
+  std::string_view about;     // what its own --help says it does
+  std::span<const Option> options;
+  std::vector<std::string_view> words;  // what each word it reads names, in order
+  int (*run)(const Arguments& arguments);
+};
 
 constexpr const char* ExitStatuses =
     "\nexit status: 0 done, 1 a file cannot be read, written or used (check: problems\n"
     "found), 2 a bad command line\n";
-
-int UnknownCommand(std::string_view command) {
-  std::fprintf(stderr, "show-data: unknown command \"%.*s\"; %s", static_cast<int>(command.size()), command.data(),
-               Usage);
-  return command_line::UsageStatus;
-}
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -48,14 +60,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
   return static_cast<bool>(out);
 }
 
-int Build(int argc, char** argv) {
-  std::filesystem::path folder = ".";
-  if (argc == 4 && std::string_view(argv[2]) == "--out") {
-    folder = argv[3];
-  } else if (argc != 2) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+int Build(const Arguments& arguments) {
+  const std::filesystem::path& folder = arguments.out;
   const auto start = std::chrono::steady_clock::now();
   try {
     const DataBlockSet blocks = BuildDataBlocks([](const std::string& job, int done, int total) {
@@ -81,14 +87,10 @@ int Build(int argc, char** argv) {
   return 0;
 }
 
-int Check(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+int Check(const Arguments& arguments) {
   CheckReport report;
   try {
-    report = CheckDataFolder(argv[2]);
+    report = CheckDataFolder(arguments.words[0]);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "show-data: %s\n", failure.what());
     return 1;
@@ -99,13 +101,9 @@ int Check(int argc, char** argv) {
   return 0;
 }
 
-int Unpack(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+int Unpack(const Arguments& arguments) {
   try {
-    const std::string failure = UnpackDataFile(argv[2], argv[3]);
+    const std::string failure = UnpackDataFile(arguments.words[0], arguments.words[1]);
     if (!failure.empty()) {
       std::fprintf(stderr, "show-data: %s\n", failure.c_str());
       return 1;
@@ -117,27 +115,125 @@ int Unpack(int argc, char** argv) {
   return 0;
 }
 
+int Syncs(const Arguments& arguments) { return PrintSyncCueSheet(arguments.words[0]); }
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"build",
+       "[--out DIR]",
+       "make data.dt1 and data.dt2 (in DIR, default .)",
+       "Makes data.dt1 (pictures, tables, 3D scenes) and data.dt2 (the song) in code,\n"
+       "the same bytes on every run.\n",
+       BuildOptions,
+       {},
+       Build},
+      {"check",
+       "DIR",
+       "check both files in DIR as the show will read them",
+       "Reads DIR/data.dt2 and DIR/data.dt1 as the show reads them, the music with the\n"
+       "sound kit's own loader, and says what they hold or what is wrong with them.\n",
+       {},
+       {"folder"},
+       Check},
+      {"unpack",
+       "data.dt1 OUTDIR",
+       "every block as a PNG, JSON or OBJ file, and a contact sheet",
+       "Writes every block of data.dt1 into OUTDIR (made if missing) as a file a person\n"
+       "can open: pictures and tables as PNG, each 3D scene as JSON with an OBJ per\n"
+       "object, and contact-sheet.png with every picture at a glance.\n",
+       {},
+       {"data.dt1 file", "output folder"},
+       Unpack},
+      {"syncs",
+       "FILE",
+       "the cue sheet of a song's sync channel, with the scene\n"
+       "number (as show --scene takes it) each scene command starts",
+       "Plays FILE (an Extended Module such as data.dt2) once through as the sound kit\n"
+       "plays it and prints the cue sheet of its sync channel: every sync command with\n"
+       "where and when it falls, and the scene each scene command starts.\n",
+       {},
+       {"module file"},
+       Syncs},
+  };
+  return commands;
+}
+
+std::string CommandLine(const Command& command) {
+  std::string line(command.name);
+  if (!command.synopsis.empty()) line.append(" ").append(command.synopsis);
+  return line;
+}
+
+std::string Usage() {
+  std::string usage = "usage: show-data ";
+  for (const Command& command : Commands()) {
+    if (&command != &Commands().front()) usage += " | ";
+    usage += CommandLine(command);
+  }
+  return usage + "\n";
+}
+
+std::string CommandLines() {
+  constexpr size_t Column = 26;
+  std::string lines;
+  for (const Command& command : Commands()) {
+    const std::string start = "  " + CommandLine(command);
+    lines += start + std::string(start.size() < Column ? Column - start.size() : 1, ' ');
+    for (const char c : command.summary) lines += c == '\n' ? "\n" + std::string(Column, ' ') : std::string(1, c);
+    lines += "\n";
+  }
+  return lines;
+}
+
+std::string Help() {
+  return Usage() + "\nMakes, checks and takes apart the show's data files.\n\ncommands:\n" + CommandLines() +
+         "\noptions:\n" + command_line::CommonOptionLines() + ExitStatuses;
+}
+
+std::string CommandHelp(const Command& command) {
+  return "usage: show-data " + CommandLine(command) + "\n\n" + std::string(command.about) + "\noptions:\n" +
+         command_line::OptionLines(command.options) + command_line::CommonOptionLines() + ExitStatuses;
+}
+
+int RunCommand(const Command& command, int argc, char** argv) {
+  Arguments arguments;
+  std::string error;
+  const std::vector<std::string> given(argv + 2, argv + argc);
+  switch (command_line::Parse<Arguments>({command.options}, given, arguments, arguments.words, error)) {
+    case Outcome::Help: std::fputs(CommandHelp(command).c_str(), stdout); return 0;
+    case Outcome::Version: std::printf("%s\n", command_line::VersionLine("show-data").c_str()); return 0;
+    case Outcome::Error: std::fputs(Usage().c_str(), stderr); return command_line::UsageStatus;
+    case Outcome::Run: break;
+  }
+  if (arguments.words.size() != command.words.size()) {
+    std::fputs(Usage().c_str(), stderr);
+    return command_line::UsageStatus;
+  }
+  return command.run(arguments);
+}
+
 }  // namespace
 
 int RunShowData(int argc, char** argv) {
-  const std::string_view command = argc >= 2 ? argv[1] : "";
-  if (command == "build") return Build(argc, argv);
-  if (command == "check") return Check(argc, argv);
-  if (command == "unpack") return Unpack(argc, argv);
-  if (command == "syncs") return RunSyncsCommand(argc, argv);
-  if (command == "--help" || command == "-h") {
-    std::printf("%s%s%s%s", Usage, Help, command_line::CommonOptionLines().c_str(), ExitStatuses);
+  const std::string_view name = argc >= 2 ? argv[1] : "";
+  for (const Command& command : Commands()) {
+    if (command.name == name) return RunCommand(command, argc, argv);
+  }
+  if (name == "--help" || name == "-h") {
+    std::fputs(Help().c_str(), stdout);
     return 0;
   }
-  if (command == "--version") {
+  if (name == "--version") {
     std::printf("%s\n", command_line::VersionLine("show-data").c_str());
     return 0;
   }
-  if (command.empty()) {
-    std::fprintf(stderr, "show-data: no command given; %s", Usage);
+  if (name.empty()) {
+    std::fprintf(stderr, "show-data: no command given; %s", Usage().c_str());
     return command_line::UsageStatus;
   }
-  return UnknownCommand(command);
+  std::fprintf(stderr, "show-data: unknown command \"%.*s\"; %s", static_cast<int>(name.size()), name.data(),
+               Usage().c_str());
+  return command_line::UsageStatus;
 }
 
 }  // namespace content

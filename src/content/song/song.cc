@@ -36,12 +36,8 @@ void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
 
 std::vector<uint8_t> ComposeSongModule() { return WriteXm(ComposeSong()); }
 
-int RunSyncsCommand(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: show-data syncs FILE\n", stderr);
-    return 2;
-  }
-  const char* path = argv[2];
+int PrintSyncCueSheet(const std::string& moduleFile) {
+  const char* path = moduleFile.c_str();
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "show-data: cannot open %s\n", path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace content {
@@ -9,7 +10,8 @@ namespace content {
 // The Extended Module that becomes data.dt2 (deterministic: the same bytes on every call).
 std::vector<uint8_t> ComposeSongModule();
 
-// `show-data syncs FILE`: prints the cue sheet of a module's sync channel.
-int RunSyncsCommand(int argc, char** argv);
+// `show-data syncs FILE`: prints the cue sheet of a module's sync channel;
+// returns the exit status.
+int PrintSyncCueSheet(const std::string& moduleFile);
 
 }  // namespace content

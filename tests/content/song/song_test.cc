@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/show_data_tool.h"
 #include "content/song/song_arrangement.h"
 #include "content/song/song_score.h"
 #include "kit/sync_cues.h"
@@ -259,7 +260,7 @@ int RunSyncs(std::vector<std::string> arguments, std::string& printed) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int status = content::RunSyncsCommand(static_cast<int>(argv.size()), argv.data());
+  const int status = content::RunShowData(static_cast<int>(argv.size()), argv.data());
   printed = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
   return status;

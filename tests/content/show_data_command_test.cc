@@ -1,0 +1,64 @@
+// show-data's command lines as a user meets them: each command answers
+// --help with its own usage, and a command line it cannot run with the
+// reason and the usage in one line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/show_data_tool.h"
+#include "support/case_names.h"
+
+namespace content {
+namespace {
+
+struct Answer {
+  int status;
+  std::string out;
+  std::string errors;
+};
+
+Answer RunShowDataWith(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "show-data");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = RunShowData(static_cast<int>(argv.size()), argv.data());
+  Answer answer{status, testing::internal::GetCapturedStdout(), {}};
+  answer.errors = testing::internal::GetCapturedStderr();
+  return answer;
+}
+
+struct HelpCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* usage;  // the line the help starts with
+};
+
+class CommandHelp : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(CommandHelp, IsItsOwnUsageOnTheStandardOutput) {
+  const Answer answer = RunShowDataWith(GetParam().arguments);
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')), GetParam().usage) << answer.out;
+  EXPECT_NE(answer.out.find("  --help"), std::string::npos) << answer.out;
+  EXPECT_EQ(answer.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShowData, CommandHelp,
+    ::testing::Values(HelpCase{"Build", {"build", "--help"}, "usage: show-data build [--out DIR]"},
+                      HelpCase{"BuildShort", {"build", "-h"}, "usage: show-data build [--out DIR]"},
+                      HelpCase{"Check", {"check", "--help"}, "usage: show-data check DIR"},
+                      HelpCase{"CheckAfterAFolder", {"check", "data", "-h"}, "usage: show-data check DIR"},
+                      HelpCase{"Unpack", {"unpack", "--help"}, "usage: show-data unpack data.dt1 OUTDIR"},
+                      HelpCase{"Syncs", {"syncs", "--help"}, "usage: show-data syncs FILE"},
+                      HelpCase{"SyncsShort", {"syncs", "-h"}, "usage: show-data syncs FILE"},
+                      HelpCase{"Program",
+                               {"--help"},
+                               "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE"}),
+    CaseName());
+
+}  // namespace
+}  // namespace content
