@@ -195,6 +195,19 @@ std::string CommandHelp(const Command& command) {
          command_line::OptionLines(command.options) + command_line::CommonOptionLines() + ExitStatuses;
 }
 
+// Why the words given do not fit the command; empty when they do.
+std::string WordsProblem(const Command& command, const std::vector<std::string>& words) {
+  if (words.size() < command.words.size()) return "no " + std::string(command.words[words.size()]) + " given";
+  if (words.size() > command.words.size()) return "unexpected argument \"" + words[command.words.size()] + "\"";
+  return {};
+}
+
+int RefuseCommandLine(const Command& command, const std::string& reason) {
+  std::fprintf(stderr, "show-data: %.*s: %s; usage: show-data %s\n", static_cast<int>(command.name.size()),
+               command.name.data(), reason.c_str(), CommandLine(command).c_str());
+  return command_line::UsageStatus;
+}
+
 int RunCommand(const Command& command, int argc, char** argv) {
   Arguments arguments;
   std::string error;
@@ -202,12 +215,11 @@ int RunCommand(const Command& command, int argc, char** argv) {
   switch (command_line::Parse<Arguments>({command.options}, given, arguments, arguments.words, error)) {
     case Outcome::Help: std::fputs(CommandHelp(command).c_str(), stdout); return 0;
     case Outcome::Version: std::printf("%s\n", command_line::VersionLine("show-data").c_str()); return 0;
-    case Outcome::Error: std::fputs(Usage().c_str(), stderr); return command_line::UsageStatus;
+    case Outcome::Error: return RefuseCommandLine(command, error);
     case Outcome::Run: break;
   }
-  if (arguments.words.size() != command.words.size()) {
-    std::fputs(Usage().c_str(), stderr);
-    return command_line::UsageStatus;
+  if (const std::string problem = WordsProblem(command, arguments.words); !problem.empty()) {
+    return RefuseCommandLine(command, problem);
   }
   return command.run(arguments);
 }

@@ -60,5 +60,47 @@ INSTANTIATE_TEST_SUITE_P(
                                "usage: show-data build [--out DIR] | check DIR | unpack data.dt1 OUTDIR | syncs FILE"}),
     CaseName());
 
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* says;  // the whole of the standard error
+};
+
+class RefusedCommandLine : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedCommandLine, SaysWhyAndTheUsageInOneLine) {
+  const Answer answer = RunShowDataWith(GetParam().arguments);
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.errors, GetParam().says);
+  EXPECT_EQ(answer.out, "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    ShowData, RefusedCommandLine,
+    ::testing::Values(
+        RefusalCase{"OutWithoutAFolder", {"build", "--out"},
+                    "show-data: build: --out needs a folder; usage: show-data build [--out DIR]\n"},
+        RefusalCase{"OutWithAnEmptyFolder", {"build", "--out="},
+                    "show-data: build: --out needs a folder, not \"\"; usage: show-data build [--out DIR]\n"},
+        RefusalCase{"UnknownOption", {"build", "--bogus"},
+                    "show-data: build: unknown option \"--bogus\"; usage: show-data build [--out DIR]\n"},
+        RefusalCase{"BuildWithAWord", {"build", "out"},
+                    "show-data: build: unexpected argument \"out\"; usage: show-data build [--out DIR]\n"},
+        RefusalCase{"CheckWithoutAFolder", {"check"},
+                    "show-data: check: no folder given; usage: show-data check DIR\n"},
+        RefusalCase{"CheckTwoFolders", {"check", "a", "b"},
+                    "show-data: check: unexpected argument \"b\"; usage: show-data check DIR\n"},
+        RefusalCase{"CheckUnknownOption", {"check", "-x"},
+                    "show-data: check: unknown option \"-x\"; usage: show-data check DIR\n"},
+        RefusalCase{"UnpackWithoutAFile", {"unpack"},
+                    "show-data: unpack: no data.dt1 file given; usage: show-data unpack data.dt1 OUTDIR\n"},
+        RefusalCase{"UnpackWithoutAnOutputFolder", {"unpack", "data.dt1"},
+                    "show-data: unpack: no output folder given; usage: show-data unpack data.dt1 OUTDIR\n"},
+        RefusalCase{"SyncsWithoutAFile", {"syncs"},
+                    "show-data: syncs: no module file given; usage: show-data syncs FILE\n"}),
+    CaseName());
+// clang-format on
+
 }  // namespace
 }  // namespace content
