@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/data_load.h"
 #include "content/paint/text_render.h"
 #include "engine3d/scene.h"
 #include "image/png_writer.h"
@@ -184,18 +185,16 @@ void WriteContactSheet(Writer& out) {
 }  // namespace
 
 std::string UnpackDataFile(const std::filesystem::path& dataFile, const std::filesystem::path& folder) {
-  DataFile file;
-  if (!file.Open(dataFile.string().c_str())) return dataFile.string() + ": cannot open (" + file.OpenFailure() + ")";
-  ShowBlocks blocks;
-  FlightScene first;
-  Scene second;
-  const std::string failure = blocks.LoadAll(file, first, second);
-  if (!failure.empty()) return failure;
+  LoadedDataFile data;
+  if (const auto failure = LoadDataFile(dataFile, data)) {
+    if (!failure->opened) return dataFile.string() + ": " + failure->reason;
+    return dataFile.string() + " is not a data.dt1 file (" + failure->reason + ")";
+  }
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) return folder.string() + ": cannot make the folder (" + made.message() + ")";
 
-  Writer out{blocks, folder, {}};
+  Writer out{data.blocks, folder, {}};
   std::map<size_t, const View*> shaped;
   for (const View& view : Views()) shaped[view.block.number] = &view;
   for (size_t i = 0; i < DataBlocks.size(); ++i) {
@@ -203,7 +202,7 @@ std::string UnpackDataFile(const std::filesystem::path& dataFile, const std::fil
     if (layout.kind == BlockKind::Scene) continue;
     const BlockId id{i};
     const std::string name(layout.name);
-    const uint8_t* bytes = blocks.Get(id);
+    const uint8_t* bytes = data.blocks.Get(id);
     if (layout.bytes == PaletteBytes) {
       WriteSwatches(out, id);
     } else if (auto it = shaped.find(i); it != shaped.end()) {
@@ -215,8 +214,8 @@ std::string UnpackDataFile(const std::filesystem::path& dataFile, const std::fil
       }
     }
   }
-  WriteSceneFiles(out, "first-3d-scene", first);
-  WriteSceneFiles(out, "second-3d-scene", second);
+  WriteSceneFiles(out, "first-3d-scene", data.first);
+  WriteSceneFiles(out, "second-3d-scene", data.second);
   WriteContactSheet(out);
   return out.error;
 }

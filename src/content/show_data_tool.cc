@@ -101,16 +101,19 @@ int Check(const Arguments& arguments) {
   return 0;
 }
 
+// A command that failed: the line that says why, status 1.
+int Fail(std::string_view command, std::string_view line) {
+  std::fprintf(stderr, "show-data: %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
+               static_cast<int>(line.size()), line.data());
+  return 1;
+}
+
 int Unpack(const Arguments& arguments) {
   try {
     const std::string failure = UnpackDataFile(arguments.words[0], arguments.words[1]);
-    if (!failure.empty()) {
-      std::fprintf(stderr, "show-data: %s\n", failure.c_str());
-      return 1;
-    }
+    if (!failure.empty()) return Fail("unpack", failure);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "show-data: %s\n", failure.what());
-    return 1;
+    return Fail("unpack", failure.what());
   }
   return 0;
 }

@@ -3,11 +3,16 @@
 // reason and the usage in one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/show_data_tool.h"
+#include "content/song/xm_module.h"
+#include "content/writers/data_file_writer.h"
 #include "support/case_names.h"
+#include "support/show_fixture.h"
 
 namespace content {
 namespace {
@@ -99,6 +104,68 @@ INSTANTIATE_TEST_SUITE_P(
                     "show-data: unpack: no output folder given; usage: show-data unpack data.dt1 OUTDIR\n"},
         RefusalCase{"SyncsWithoutAFile", {"syncs"},
                     "show-data: syncs: no module file given; usage: show-data syncs FILE\n"}),
+    CaseName());
+// clang-format on
+
+// A command that meets a file it cannot use: one line on the standard error
+// that names the file by the path it was given, and nothing on the standard
+// output.
+struct FileCase {
+  const char* name;
+  // Lays out the files in `folder`; returns the command line.
+  std::vector<std::string> (*prepare)(const std::filesystem::path& folder);
+  const char* says;  // how the line starts after "show-data: ", with FOLDER for the folder
+};
+
+class FailingFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FailingFile, IsNamedByItsPathInOneLineOnTheStandardError) {
+  const std::filesystem::path folder = fixture::MakeRunFolder(std::string("show-data-") + GetParam().name);
+  const Answer answer = RunShowDataWith(GetParam().prepare(folder));
+  std::string says = std::string("show-data: ") + GetParam().says;
+  says.replace(says.find("FOLDER"), 6, folder.string());
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_EQ(answer.errors.substr(0, says.size()), says);
+  EXPECT_EQ(std::count(answer.errors.begin(), answer.errors.end(), '\n'), 1) << answer.errors;
+  EXPECT_EQ(answer.out, "");
+}
+
+std::string In(const std::filesystem::path& folder, const char* name) { return (folder / name).string(); }
+
+void WriteDataFileOf(const std::filesystem::path& path, const DataBlockSet& blocks) {
+  fixture::WriteBytes(path, WriteDataFile(blocks));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    ShowData, FailingFile,
+    ::testing::Values(
+        FileCase{"UnpackTheSong",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   fixture::WriteBytes(f / "data.dt2", WriteXm(fixture::SilentModule()));
+                   return {"unpack", In(f, "data.dt2"), In(f, "out")};
+                 },
+                 "unpack: FOLDER/data.dt2 is not a data.dt1 file ("},
+        FileCase{"UnpackATruncatedCopy",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   std::vector<uint8_t> bytes = WriteDataFile(fixture::DefaultBlocks());
+                   bytes.resize(bytes.size() / 2);
+                   fixture::WriteBytes(f / "data.dt1", bytes);
+                   return {"unpack", In(f, "data.dt1"), In(f, "out")};
+                 },
+                 "unpack: FOLDER/data.dt1 is not a data.dt1 file (ends after "},
+        FileCase{"UnpackAMissingFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   return {"unpack", In(f, "data.dt1"), In(f, "out")};
+                 },
+                 "unpack: FOLDER/data.dt1: cannot open (No such file or directory)\n"},
+        FileCase{"UnpackIntoAFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   WriteDataFileOf(f / "data.dt1", fixture::DefaultBlocks());
+                   fixture::WriteBytes(f / "out", {1});
+                   return {"unpack", In(f, "data.dt1"), In(f, "out/pictures")};
+                 },
+                 "unpack: FOLDER/out/pictures: cannot make the folder (Not a directory)\n"}),
     CaseName());
 // clang-format on
 
