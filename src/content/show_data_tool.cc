@@ -87,25 +87,25 @@ int Build(const Arguments& arguments) {
   return 0;
 }
 
-int Check(const Arguments& arguments) {
-  CheckReport report;
-  try {
-    report = CheckDataFolder(arguments.words[0]);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "show-data: %s\n", failure.what());
-    return 1;
-  }
-  for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
-  if (!report.problems.empty()) return 1;
-  std::printf("%s\n", report.summary.c_str());
-  return 0;
-}
-
 // A command that failed: the line that says why, status 1.
 int Fail(std::string_view command, std::string_view line) {
   std::fprintf(stderr, "show-data: %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
                static_cast<int>(line.size()), line.data());
   return 1;
+}
+
+// What the check found on the standard output; each problem as a failure.
+int Check(const Arguments& arguments) {
+  CheckReport report;
+  try {
+    report = CheckDataFolder(arguments.words[0]);
+  } catch (const std::exception& failure) {
+    return Fail("check", failure.what());
+  }
+  for (const std::string& problem : report.problems) Fail("check", problem);
+  if (!report.problems.empty()) return 1;
+  std::printf("%s\n", report.summary.c_str());
+  return 0;
 }
 
 int Unpack(const Arguments& arguments) {

@@ -15,6 +15,7 @@
 #include "content/data_unpack.h"
 #include "content/meshes/scene_flight.h"
 #include "content/show_data_build.h"
+#include "content/show_data_run.h"
 #include "content/show_data_tool.h"
 #include "content/song/song.h"
 #include "content/song/xm_module.h"
@@ -124,6 +125,13 @@ TEST_P(BrokenData, FailsWithOneClearLine) {
   const CheckReport report = CheckDataFolder(folder);
   ASSERT_FALSE(report.problems.empty());
   EXPECT_TRUE(AnyLineHas(report, GetParam().expected)) << report.problems[0];
+  // Each line names the file by its path (data.dt2 is missing here).
+  const std::string dataFile = (folder / "data.dt1").string() + ": ";
+  for (const std::string& line : report.problems) {
+    if (line.find("data.dt2") == std::string::npos) {
+      EXPECT_EQ(line.rfind(dataFile, 0), 0u) << line;
+    }
+  }
 }
 
 // clang-format off
@@ -160,11 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 // clang-format on
 
-TEST(BrokenData, EachMissingFileIsNamed) {
-  const CheckReport report = CheckDataFolder(fixture::MakeRunFolder("show-data-empty"));
+TEST(BrokenData, EachMissingFileIsNamedByItsPath) {
+  const std::filesystem::path folder = fixture::MakeRunFolder("show-data-empty");
+  const CheckReport report = CheckDataFolder(folder);
   ASSERT_EQ(report.problems.size(), 2u);
-  EXPECT_TRUE(AnyLineHas(report, "data.dt1: cannot open"));
-  EXPECT_TRUE(AnyLineHas(report, "data.dt2: Unable to open file"));
+  EXPECT_TRUE(AnyLineHas(report, (folder / "data.dt1").string() + ": cannot open"));
+  EXPECT_TRUE(AnyLineHas(report, (folder / "data.dt2").string() + ": Unable to open file"));
+}
+
+TEST(BrokenData, AFolderThatIsNotThereIsOneLine) {
+  const std::filesystem::path folder = fixture::MakeRunFolder("show-data-none") / "none";
+  const CheckReport report = CheckDataFolder(folder);
+  EXPECT_EQ(report.problems, std::vector<std::string>{folder.string() + ": no such folder"});
 }
 
 // A module whose one pass moves the show `sceneCommands` scenes on.
@@ -190,7 +205,7 @@ void WriteModuleWithHeaderByte(const std::filesystem::path& folder, size_t at, u
 struct MusicCase {
   const char* name;
   void (*prepare)(const std::filesystem::path& folder);
-  const char* expected;  // nullptr: the check passes
+  const char* expected;  // after the path of data.dt2; nullptr: the check passes
 };
 
 class MusicCheck : public ::testing::TestWithParam<MusicCase> {};
@@ -206,7 +221,7 @@ TEST_P(MusicCheck, AnswersWhatTheShowWillDo) {
     return;
   }
   ASSERT_EQ(report.problems.size(), 1u) << report.summary;
-  EXPECT_EQ(report.problems[0], GetParam().expected);
+  EXPECT_EQ(report.problems[0], (folder / "data.dt2").string() + ": " + GetParam().expected);
 }
 
 // clang-format off
@@ -218,35 +233,35 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr},
         MusicCase{"OnePassStopsShortOfTheEnd",
                   [](const std::filesystem::path& f) { WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd - 1)); },
-                  "data.dt2: one pass of the song holds 17 scene commands; the show needs 18 to reach its end"},
+                  "one pass of the song holds 17 scene commands; the show needs 18 to reach its end"},
         MusicCase{"NoSceneCommands", [](const std::filesystem::path& f) { WriteModule(f, fixture::SilentModule()); },
-                  "data.dt2: one pass of the song holds 0 scene commands; the show needs 18 to reach its end"},
-        MusicCase{"Missing", [](const std::filesystem::path&) {}, "data.dt2: Unable to open file"},
+                  "one pass of the song holds 0 scene commands; the show needs 18 to reach its end"},
+        MusicCase{"Missing", [](const std::filesystem::path&) {}, "Unable to open file"},
         MusicCase{"DanglingLink",
                   [](const std::filesystem::path& f) { std::filesystem::create_symlink(f / "nowhere", f / "data.dt2"); },
-                  "data.dt2: Unable to open file"},
+                  "Unable to open file"},
         MusicCase{"LinkLoop",
                   [](const std::filesystem::path& f) { std::filesystem::create_symlink(f / "data.dt2", f / "data.dt2"); },
-                  "data.dt2: Unable to open file"},
+                  "Unable to open file"},
         MusicCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "data.dt2"); },
-                  "data.dt2: Unable to read file (not a regular file)"},
+                  "Unable to read file (not a regular file)"},
         MusicCase{"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo((f / "data.dt2").c_str(), 0600), 0); },
-                  "data.dt2: Unable to read file (not a regular file)"},
+                  "Unable to read file (not a regular file)"},
         MusicCase{"EndlessDevice",
                   [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f / "data.dt2"); },
-                  "data.dt2: Unable to read file (not a regular file)"},
+                  "Unable to read file (not a regular file)"},
         MusicCase{"LargerThanAModule",
                   [](const std::filesystem::path& f) {
                     WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd));
                     std::filesystem::resize_file(f / "data.dt2", MaxModuleFileBytes + 1);
                   },
-                  "data.dt2: Unable to read file (larger than 33554432 bytes)"},
+                  "Unable to read file (larger than 33554432 bytes)"},
         MusicCase{"Truncated",
                   [](const std::filesystem::path& f) {
                     WriteModule(f, SceneCommandModule(SceneCommandsToTheEnd));
                     std::filesystem::resize_file(f / "data.dt2", 200);
                   },
-                  "data.dt2: Invalid module file"},
+                  "Invalid module file"},
         MusicCase{"ThirteenChannels",
                   [](const std::filesystem::path& f) {
                     XmModule module = fixture::SilentModule();
@@ -254,14 +269,25 @@ INSTANTIATE_TEST_SUITE_P(
                     module.patterns = {module.EmptyPattern(64)};
                     WriteModule(f, module);
                   },
-                  "data.dt2: Invalid module file"},
+                  "Invalid module file"},
         // Header fields that a more lenient player would take.
         MusicCase{"Bpm31", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 78, 31); },
-                  "data.dt2: Invalid module file"},
+                  "Invalid module file"},
         MusicCase{"Tempo32", [](const std::filesystem::path& f) { WriteModuleWithHeaderByte(f, 76, 32); },
-                  "data.dt2: Invalid module file"}),
+                  "Invalid module file"}),
     CaseName());
 // clang-format on
+
+TEST(ShowDataCommand, CheckSaysWhatGoodFilesHoldOnTheStandardOutputOnly) {
+  const std::filesystem::path folder = fixture::MakeRunFolder("show-data-good");
+  fixture::WriteBytes(folder / "data.dt1", WriteDataFile(fixture::DefaultBlocks()));
+  WriteModule(folder, SceneCommandModule(SceneCommandsToTheEnd));
+  const ShowDataAnswer answer = RunShowDataWith({"check", folder.string()});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out, CheckDataFolder(folder).summary + "\n");
+  EXPECT_EQ(answer.out.rfind("data.dt1: 60 blocks, ", 0), 0u) << answer.out;
+  EXPECT_EQ(answer.errors, "");
+}
 
 TEST(ShowDataCommand, AnswersAMissingOrUnknownSubcommandWithUsage) {
   char name[] = "show-data", unknown[] = "frobnicate", check[] = "check";

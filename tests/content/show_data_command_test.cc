@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/show_data_tool.h"
+#include "content/show_data_run.h"
 #include "content/song/xm_module.h"
 #include "content/writers/data_file_writer.h"
 #include "support/case_names.h"
@@ -16,24 +16,6 @@
 
 namespace content {
 namespace {
-
-struct Answer {
-  int status;
-  std::string out;
-  std::string errors;
-};
-
-Answer RunShowDataWith(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "show-data");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = RunShowData(static_cast<int>(argv.size()), argv.data());
-  Answer answer{status, testing::internal::GetCapturedStdout(), {}};
-  answer.errors = testing::internal::GetCapturedStderr();
-  return answer;
-}
 
 struct HelpCase {
   const char* name;
@@ -44,7 +26,7 @@ struct HelpCase {
 class CommandHelp : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(CommandHelp, IsItsOwnUsageOnTheStandardOutput) {
-  const Answer answer = RunShowDataWith(GetParam().arguments);
+  const ShowDataAnswer answer = RunShowDataWith(GetParam().arguments);
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')), GetParam().usage) << answer.out;
   EXPECT_NE(answer.out.find("  --help"), std::string::npos) << answer.out;
@@ -74,7 +56,7 @@ struct RefusalCase {
 class RefusedCommandLine : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusedCommandLine, SaysWhyAndTheUsageInOneLine) {
-  const Answer answer = RunShowDataWith(GetParam().arguments);
+  const ShowDataAnswer answer = RunShowDataWith(GetParam().arguments);
   EXPECT_EQ(answer.status, 2);
   EXPECT_EQ(answer.errors, GetParam().says);
   EXPECT_EQ(answer.out, "");
@@ -121,7 +103,7 @@ class FailingFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(FailingFile, IsNamedByItsPathInOneLineOnTheStandardError) {
   const std::filesystem::path folder = fixture::MakeRunFolder(std::string("show-data-") + GetParam().name);
-  const Answer answer = RunShowDataWith(GetParam().prepare(folder));
+  const ShowDataAnswer answer = RunShowDataWith(GetParam().prepare(folder));
   std::string says = std::string("show-data: ") + GetParam().says;
   says.replace(says.find("FOLDER"), 6, folder.string());
   EXPECT_EQ(answer.status, 1);
@@ -165,7 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                    fixture::WriteBytes(f / "out", {1});
                    return {"unpack", In(f, "data.dt1"), In(f, "out/pictures")};
                  },
-                 "unpack: FOLDER/out/pictures: cannot make the folder (Not a directory)\n"}),
+                 "unpack: FOLDER/out/pictures: cannot make the folder (Not a directory)\n"},
+        FileCase{"CheckAMissingFolder",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> { return {"check", In(f, "none")}; },
+                 "check: FOLDER/none: no such folder\n"},
+        FileCase{"CheckAFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   WriteDataFileOf(f / "data.dt1", fixture::DefaultBlocks());
+                   return {"check", In(f, "data.dt1")};
+                 },
+                 "check: FOLDER/data.dt1: not a folder\n"},
+        FileCase{"CheckWithoutTheSong",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   WriteDataFileOf(f / "data.dt1", fixture::DefaultBlocks());
+                   return {"check", f.string()};
+                 },
+                 "check: FOLDER/data.dt2: Unable to open file\n"}),
     CaseName());
 // clang-format on
 
