@@ -83,4 +83,14 @@ DataBlockSet BuildDataBlocks(const BuildProgress& progress) {
   return blocks;
 }
 
+void BuildProgressLines::Step(const std::string& line) {
+  std::fprintf(stream_, terminal_ ? "\r%s\033[K" : "%s\n", line.c_str());
+  std::fflush(stream_);
+}
+
+void BuildProgressLines::Say(const std::string& line) {
+  std::fprintf(stream_, terminal_ ? "\r%s\033[K\n" : "%s\n", line.c_str());
+  std::fflush(stream_);
+}
+
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/show_data_tool.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -60,28 +62,36 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
   return static_cast<bool>(out);
 }
 
+// "%zu bytes" and the like, formatted.
+template <typename... Values>
+std::string Formatted(const char* format, Values... values) {
+  std::string text(std::snprintf(nullptr, 0, format, values...), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, values...);
+  return text;
+}
+
 int Build(const Arguments& arguments) {
   const std::filesystem::path& folder = arguments.out;
   const auto start = std::chrono::steady_clock::now();
+  BuildProgressLines progress(stderr, isatty(fileno(stderr)) == 1);
   try {
-    const DataBlockSet blocks = BuildDataBlocks([](const std::string& job, int done, int total) {
-      std::fprintf(stderr, "\rshow-data: making data.dt1 %2d/%d (%s)\033[K", done, total, job.c_str());
-      std::fflush(stderr);
+    const DataBlockSet blocks = BuildDataBlocks([&progress](const std::string& job, int done, int total) {
+      progress.Step(Formatted("show-data: making data.dt1 %2d/%d (%s)", done, total, job.c_str()));
     });
-    std::fputs("\rshow-data: making data.dt2\033[K", stderr);
+    progress.Step("show-data: making data.dt2");
     const std::vector<uint8_t> module = ComposeSongModule();
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     const std::vector<uint8_t> data = WriteDataFile(blocks);
     if (!WriteFile(folder / "data.dt1", data) || !WriteFile(folder / "data.dt2", module)) {
-      std::fprintf(stderr, "\nshow-data: cannot write into %s\n", folder.string().c_str());
+      progress.Say("show-data: cannot write into " + folder.string());
       return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "\rshow-data: wrote %s/data.dt1 (%zu bytes) and data.dt2 (%zu bytes) in %.1f s\033[K\n",
-                 folder.string().c_str(), data.size(), module.size(), seconds);
+    progress.Say(Formatted("show-data: wrote %s/data.dt1 (%zu bytes) and data.dt2 (%zu bytes) in %.1f s",
+                           folder.string().c_str(), data.size(), module.size(), seconds));
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "\nshow-data: %s\n", failure.what());
+    progress.Say(std::string("show-data: ") + failure.what());
     return 1;
   }
   return 0;

@@ -49,20 +49,37 @@ class ShowData : public ::testing::Test {
     folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "show-tests" / "ShowData" /
                                         ("build-" + std::to_string(getpid())));
     std::filesystem::remove_all(*folder_);
-    std::filesystem::create_directories(*folder_);
-    fixture::WriteBytes(*folder_ / "data.dt1", WriteDataFile(BuildDataBlocks()));
-    fixture::WriteBytes(*folder_ / "data.dt2", ComposeSongModule());
+    // As a user makes them: the progress goes into a file, as into a log.
+    build_ = new ShowDataAnswer(RunShowDataWith({"build", "--out", folder_->string()}));
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(*folder_);
     delete folder_;
+    delete build_;
   }
   static const std::filesystem::path& Folder() { return *folder_; }
+  static const ShowDataAnswer& Build() { return *build_; }
 
  private:
   static std::filesystem::path* folder_;
+  static ShowDataAnswer* build_;
 };
 std::filesystem::path* ShowData::folder_ = nullptr;
+ShowDataAnswer* ShowData::build_ = nullptr;
+
+TEST_F(ShowData, BuildTellsItsProgressIntoALogInPlainLines) {
+  EXPECT_EQ(Build().status, 0);
+  EXPECT_EQ(Build().out, "");
+  const std::string& told = Build().errors;
+  EXPECT_EQ(told.find_first_of("\r\033"), std::string::npos) << told;
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = told.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(told.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 15u) << told;  // each of the 13 makers of data.dt1, data.dt2, what was written
+  EXPECT_EQ(lines[0].rfind("show-data: making data.dt1  1/13 (", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[13], "show-data: making data.dt2");
+  EXPECT_EQ(lines[14].rfind("show-data: wrote " + (Folder() / "data.dt1").string() + " (", 0), 0u) << lines[14];
+}
 
 TEST_F(ShowData, PassesTheCheck) {
   const CheckReport report = CheckDataFolder(Folder());
