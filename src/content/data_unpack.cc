@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -64,6 +66,12 @@ struct Writer {
     return rgb;
   }
 
+  // Closes a text file, noting it when it was not written whole.
+  void Finish(std::ofstream& file, const std::string& name) {
+    file.close();
+    if (!file && error.empty()) error = (folder / name).string() + ": cannot write (" + std::strerror(errno) + ")";
+  }
+
   void Png(const std::string& file, const uint8_t* pixels, int w, int h, std::optional<BlockId> palette) {
     if (!error.empty()) return;
     image::WriteIndexedPng((folder / file).string(), pixels, w, h, Palette(palette).data(), image::DefaultCompression,
@@ -92,6 +100,7 @@ void WriteSwatches(Writer& out, BlockId palette) {
 }
 
 void WriteSceneFiles(Writer& out, const std::string& stem, const Scene& scene) {
+  if (!out.error.empty()) return;
   std::ofstream json(out.folder / (stem + ".json"));
   json << "{\n  \"objects\": [\n";
   for (int32_t i = 0; i < scene.objectCount; ++i) {
@@ -136,8 +145,10 @@ void WriteSceneFiles(Writer& out, const std::string& stem, const Scene& scene) {
       }
       obj << "\n";
     }
+    out.Finish(obj, objFile);
   }
   json << "  ],\n  \"sceneFrames\": " << scene.frameCount << "\n}\n";
+  out.Finish(json, stem + ".json");
 }
 
 // Every picture block at a glance, each scaled into a labelled cell.

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -56,10 +58,24 @@ constexpr const char* ExitStatuses =
     "\nexit status: 0 done, 1 a file cannot be read, written or used (check: problems\n"
     "found), 2 a bad command line\n";
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+// "show-data: COMMAND: LINE", what a failed command says.
+std::string FailureLine(std::string_view command, std::string_view line) {
+  return "show-data: " + std::string(command) + ": " + std::string(line);
+}
+
+// A command that failed: the line that says why, status 1.
+int Fail(std::string_view command, std::string_view line) {
+  std::fprintf(stderr, "%s\n", FailureLine(command, line).c_str());
+  return 1;
+}
+
+// Empty, or the line that says why `path` was not written whole.
+std::string WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  out.close();
+  if (out) return {};
+  return path.string() + ": cannot write (" + std::strerror(errno) + ")";
 }
 
 // "%zu bytes" and the like, formatted.
@@ -72,6 +88,10 @@ std::string Formatted(const char* format, Values... values) {
 
 int Build(const Arguments& arguments) {
   const std::filesystem::path& folder = arguments.out;
+  // Before anything is made: a folder that cannot be there is known at once.
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) return Fail("build", folder.string() + ": cannot make the folder (" + made.message() + ")");
   const auto start = std::chrono::steady_clock::now();
   BuildProgressLines progress(stderr, isatty(fileno(stderr)) == 1);
   try {
@@ -80,28 +100,21 @@ int Build(const Arguments& arguments) {
     });
     progress.Step("show-data: making data.dt2");
     const std::vector<uint8_t> module = ComposeSongModule();
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
     const std::vector<uint8_t> data = WriteDataFile(blocks);
-    if (!WriteFile(folder / "data.dt1", data) || !WriteFile(folder / "data.dt2", module)) {
-      progress.Say("show-data: cannot write into " + folder.string());
+    std::string failure = WriteFile(folder / "data.dt1", data);
+    if (failure.empty()) failure = WriteFile(folder / "data.dt2", module);
+    if (!failure.empty()) {
+      progress.Say(FailureLine("build", failure));
       return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.Say(Formatted("show-data: wrote %s/data.dt1 (%zu bytes) and data.dt2 (%zu bytes) in %.1f s",
                            folder.string().c_str(), data.size(), module.size(), seconds));
   } catch (const std::exception& failure) {
-    progress.Say(std::string("show-data: ") + failure.what());
+    progress.Say(FailureLine("build", failure.what()));
     return 1;
   }
   return 0;
-}
-
-// A command that failed: the line that says why, status 1.
-int Fail(std::string_view command, std::string_view line) {
-  std::fprintf(stderr, "show-data: %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
-               static_cast<int>(line.size()), line.data());
-  return 1;
 }
 
 // What the check found on the standard output; each problem as a failure.
@@ -128,7 +141,10 @@ int Unpack(const Arguments& arguments) {
   return 0;
 }
 
-int Syncs(const Arguments& arguments) { return PrintSyncCueSheet(arguments.words[0]); }
+int Syncs(const Arguments& arguments) {
+  const std::string failure = PrintSyncCueSheet(arguments.words[0]);
+  return failure.empty() ? 0 : Fail("syncs", failure);
+}
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {

@@ -1,9 +1,9 @@
-// show-data's command lines as a user meets them: each command answers
-// --help with its own usage, and a command line it cannot run with the
-// reason and the usage in one line.
+// show-data as a user meets it: each command answers --help with its own
+// usage, a command line it cannot run with the reason and the usage in one
+// line, and a file it cannot use with one line that names it by its path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // A command that meets a file it cannot use: one line on the standard error
-// that names the file by the path it was given, and nothing on the standard
-// output.
+// that names the file by the path it was given (after build's progress
+// lines), and nothing on the standard output.
 struct FileCase {
   const char* name;
   // Lays out the files in `folder`; returns the command line.
@@ -107,9 +107,14 @@ TEST_P(FailingFile, IsNamedByItsPathInOneLineOnTheStandardError) {
   std::string says = std::string("show-data: ") + GetParam().says;
   says.replace(says.find("FOLDER"), 6, folder.string());
   EXPECT_EQ(answer.status, 1);
-  EXPECT_EQ(answer.errors.substr(0, says.size()), says);
-  EXPECT_EQ(std::count(answer.errors.begin(), answer.errors.end(), '\n'), 1) << answer.errors;
   EXPECT_EQ(answer.out, "");
+  ASSERT_FALSE(answer.errors.empty());
+  const size_t lastLine = answer.errors.rfind('\n', answer.errors.size() - 2) + 1;  // 0 for one line
+  EXPECT_EQ(answer.errors.substr(lastLine, says.size()), says) << answer.errors;
+  EXPECT_EQ(answer.errors.back(), '\n');
+  for (size_t start = 0, end; (end = answer.errors.find('\n', start)) < lastLine; start = end + 1) {
+    EXPECT_EQ(answer.errors.rfind("show-data: making ", start), start) << answer.errors;
+  }
 }
 
 std::string In(const std::filesystem::path& folder, const char* name) { return (folder / name).string(); }
@@ -162,7 +167,50 @@ INSTANTIATE_TEST_SUITE_P(
                    WriteDataFileOf(f / "data.dt1", fixture::DefaultBlocks());
                    return {"check", f.string()};
                  },
-                 "check: FOLDER/data.dt2: Unable to open file\n"}),
+                 "check: FOLDER/data.dt2: Unable to open file\n"},
+        FileCase{"UnpackOverAFolderNamedLikeASceneFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   WriteDataFileOf(f / "data.dt1", fixture::DefaultBlocks());
+                   std::filesystem::create_directories(f / "out" / "first-3d-scene.json");
+                   return {"unpack", In(f, "data.dt1"), In(f, "out")};
+                 },
+                 "unpack: FOLDER/out/first-3d-scene.json: cannot write (Is a directory)\n"},
+        FileCase{"BuildIntoAFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   fixture::WriteBytes(f / "out", {1});
+                   return {"build", "--out", In(f, "out/data")};
+                 },
+                 "build: FOLDER/out/data: cannot make the folder (Not a directory)\n"},
+        FileCase{"BuildOverAFolderNamedDataDt1",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   std::filesystem::create_directory(f / "data.dt1");
+                   return {"build", "--out", f.string()};
+                 },
+                 "build: FOLDER/data.dt1: cannot write (Is a directory)\n"},
+        FileCase{"SyncsAMissingFile",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> { return {"syncs", In(f, "data.dt2")}; },
+                 "syncs: FOLDER/data.dt2: cannot open (No such file or directory)\n"},
+        FileCase{"SyncsAFolder",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> { return {"syncs", f.string()}; },
+                 "syncs: FOLDER: cannot open (not a regular file)\n"},
+        FileCase{"SyncsAFifo",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   EXPECT_EQ(mkfifo((f / "data.dt2").c_str(), 0600), 0);
+                   return {"syncs", In(f, "data.dt2")};
+                 },
+                 "syncs: FOLDER/data.dt2: cannot open (not a regular file)\n"},
+        FileCase{"SyncsAnEndlessDevice",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   std::filesystem::create_symlink("/dev/zero", f / "data.dt2");
+                   return {"syncs", In(f, "data.dt2")};
+                 },
+                 "syncs: FOLDER/data.dt2: cannot open (not a regular file)\n"},
+        FileCase{"SyncsNotAModule",
+                 [](const std::filesystem::path& f) -> std::vector<std::string> {
+                   fixture::WriteBytes(f / "data.dt2", {'n', 'o', 't'});
+                   return {"syncs", In(f, "data.dt2")};
+                 },
+                 "syncs: FOLDER/data.dt2 is not an Extended Module of at least 14 channels\n"}),
     CaseName());
 // clang-format on
 

@@ -1,11 +1,11 @@
 #include "content/song/song.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "common/whole_file.h"
 #include "content/song/song_arrangement.h"
 #include "content/song/song_score.h"
+#include "kit/kit.h"
 #include "kit/sync_cues.h"
 #include "show/scene_status.h"
 
@@ -36,21 +36,16 @@ void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
 
 std::vector<uint8_t> ComposeSongModule() { return WriteXm(ComposeSong()); }
 
-int PrintSyncCueSheet(const std::string& moduleFile) {
-  const char* path = moduleFile.c_str();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "show-data: cannot open %s\n", path);
-    return 1;
-  }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+std::string PrintSyncCueSheet(const std::string& moduleFile) {
+  std::vector<uint8_t> bytes;
+  const WholeFileResult read = ReadWholeFile(moduleFile.c_str(), MaxModuleFileBytes, bytes);
+  if (read.fault != WholeFileFault::None) return moduleFile + ": cannot open (" + read.failure + ")";
   std::vector<kit::SyncCue> cues;
   if (kit::ListSyncCues(bytes.data(), bytes.size(), cues) == InvalidModule) {
-    std::fprintf(stderr, "show-data: %s is not an Extended Module of at least 14 channels\n", path);
-    return 1;
+    return moduleFile + " is not an Extended Module of at least 14 channels";
   }
   PrintCueSheet(cues);
-  return 0;
+  return {};
 }
 
 }  // namespace content
