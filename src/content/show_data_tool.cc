@@ -232,9 +232,14 @@ std::string WordsProblem(const Command& command, const std::vector<std::string>&
 }
 
 int RefuseCommandLine(const Command& command, const std::string& reason) {
-  std::fprintf(stderr, "show-data: %.*s: %s; usage: show-data %s\n", static_cast<int>(command.name.size()),
-               command.name.data(), reason.c_str(), CommandLine(command).c_str());
+  std::fprintf(stderr, "%s; usage: show-data %s\n", FailureLine(command.name, reason).c_str(),
+               CommandLine(command).c_str());
   return command_line::UsageStatus;
+}
+
+int PrintVersion() {
+  std::printf("%s\n", command_line::VersionLine("show-data").c_str());
+  return 0;
 }
 
 int RunCommand(const Command& command, int argc, char** argv) {
@@ -243,7 +248,7 @@ int RunCommand(const Command& command, int argc, char** argv) {
   const std::vector<std::string> given(argv + 2, argv + argc);
   switch (command_line::Parse<Arguments>({command.options}, given, arguments, arguments.words, error)) {
     case Outcome::Help: std::fputs(CommandHelp(command).c_str(), stdout); return 0;
-    case Outcome::Version: std::printf("%s\n", command_line::VersionLine("show-data").c_str()); return 0;
+    case Outcome::Version: return PrintVersion();
     case Outcome::Error: return RefuseCommandLine(command, error);
     case Outcome::Run: break;
   }
@@ -264,10 +269,7 @@ int RunShowData(int argc, char** argv) {
     std::fputs(Help().c_str(), stdout);
     return 0;
   }
-  if (name == "--version") {
-    std::printf("%s\n", command_line::VersionLine("show-data").c_str());
-    return 0;
-  }
+  if (name == "--version") return PrintVersion();
   if (name.empty()) {
     std::fprintf(stderr, "show-data: no command given; %s", Usage().c_str());
     return command_line::UsageStatus;
