@@ -73,9 +73,10 @@ test-plain: deps
 
 # The whole tree built for 64-bit ARM, its tests run under qemu-user, but for
 # those of the data makers and the programs: they run the content generators,
-# which take about nine minutes of processor time under emulation.
+# which take about nine minutes of processor time under emulation. The target's
+# libraries come into the build folder's sysroot, downloaded once.
 test-aarch64: deps
-	scripts/install-deps scripts/packages-aarch64.txt
+	scripts/aarch64-sysroot $(AARCH64_BUILD)/sysroot
 	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DSHOW_WERROR=$(WERROR)
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) -LE '^(content|apps)$$' --output-on-failure
