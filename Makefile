@@ -108,13 +108,11 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Takes out what the install's manifest lists (it lives with the installed data,
-# so a clean build folder does not lose it). The manifest names the files as the
-# installed system sees them, so a staged install is taken out under DESTDIR.
+# so a clean build folder does not lose it): the files, and the folders the
+# install made once they are empty. A staged install is taken out under DESTDIR.
 uninstall:
 	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing installed under $(PREFIX) ($(MANIFEST) is missing)" >&2; exit 1; }
-	sed 's|^|$(DESTDIR)|' "$(MANIFEST)" | xargs -d '\n' rm -f --
-	rm -f -- "$(MANIFEST)"
-	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
+	scripts/uninstall "$(MANIFEST)" "$(DESTDIR)"
 
 format:
 	git ls-files '*.cc' '*.h' | xargs clang-format -i
