@@ -1,4 +1,4 @@
-# make run:  installs what is missing, builds, makes the content, plays the show.
+# make run:  installs what is missing, builds (the data files too), plays the show.
 # make test: installs what is missing, builds, runs every test, then again
 #            under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 #            effects' and fills' tests with the plain vector routines, the
@@ -24,7 +24,7 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: format deps build content run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
+.PHONY: format deps build run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -33,9 +33,6 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
-content: build
-	cd $(BUILD) && ./apps/show-data build --out .
-
 # The whole show as one video file (H.264 and AAC, 1440x1080 at 60 frames a second), made in
 # the build folder beside the data files.
 VIDEO = $(BUILD)/tideglass.mp4
@@ -43,25 +40,23 @@ RENDER_VIDEO = ./apps/show-record --video tideglass.mp4 && \
   echo "The show is in $(VIDEO); play it with any video player, for example: mpv $(VIDEO)"
 
 # Without a display (the show's status 3) the show goes into the video file instead.
-run: content
+run: build
 	@cd $(BUILD) && { ./apps/show; status=$$?; \
 	  if [ $$status -ne 3 ]; then exit $$status; fi; \
 	  echo "make run: rendering the show into $(VIDEO) instead"; \
 	  $(RENDER_VIDEO); }
 
-video: content
+video: build
 	@cd $(BUILD) && $(RENDER_VIDEO)
 
 test: test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz
 
 test-release: build
-	cd $(BUILD) && ./apps/show-data build --out .
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_SANITIZE=ON -DSHOW_BENCHMARKS=OFF -DSHOW_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ./apps/show-data build --out .
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
 # The plain versions of the SSE2 routines, on this machine: the effects' and
@@ -73,9 +68,10 @@ test-plain: deps
 
 # The whole tree built for 64-bit ARM, its tests run under qemu-user, but for
 # those of the data makers and the programs: they run the content generators,
-# which take about nine minutes of processor time under emulation.
+# which take about nine minutes of processor time under emulation. The target's
+# libraries come into the build folder's sysroot, downloaded once.
 test-aarch64: deps
-	scripts/install-deps scripts/packages-aarch64.txt
+	scripts/aarch64-sysroot $(AARCH64_BUILD)/sysroot
 	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DSHOW_WERROR=$(WERROR)
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) -j $(JOBS) -LE '^(content|apps)$$' --output-on-failure
@@ -91,7 +87,7 @@ test-tsan: deps
 
 # The fuzz targets, built with clang's libFuzzer; their seeds come from the
 # release build's data files.
-fuzz-build: content
+fuzz-build: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_FUZZ=ON -DSHOW_TESTS=OFF -DSHOW_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
@@ -104,21 +100,19 @@ test-fuzz: fuzz-build
 
 # Every benchmark program (in the build folder, by the data files), then the
 # whole-show, per-frame and window figures against the reference program.
-bench: content
+bench: build
 	cd $(BUILD) && for b in bench/*_bench; do ./$$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	bench/figures.sh $(BUILD)
 
-install: content
+install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Takes out what the install's manifest lists (it lives with the installed data,
-# so a clean build folder does not lose it). The manifest names the files as the
-# installed system sees them, so a staged install is taken out under DESTDIR.
+# so a clean build folder does not lose it): the files, and the folders the
+# install made once they are empty. A staged install is taken out under DESTDIR.
 uninstall:
 	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing installed under $(PREFIX) ($(MANIFEST) is missing)" >&2; exit 1; }
-	sed 's|^|$(DESTDIR)|' "$(MANIFEST)" | xargs -d '\n' rm -f --
-	rm -f -- "$(MANIFEST)"
-	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/tideglass"
+	scripts/uninstall "$(MANIFEST)" "$(DESTDIR)"
 
 format:
 	git ls-files '*.cc' '*.h' | xargs clang-format -i

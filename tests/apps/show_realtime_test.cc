@@ -2,7 +2,7 @@
 // plays the music, its scene commands take the show through every scene,
 // and the show ends by itself; what the show says when something it needs
 // is not there; the signals that stop it; and the show installed under a
-// prefix of its own.
+// prefix of its own, and taken out again.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -141,7 +141,7 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   std::set<fs::path> listed;
   std::ifstream manifest(data / "install-manifest.txt");
   for (std::string line; std::getline(manifest, line);) {
-    if (!line.empty()) listed.insert(line);
+    if (!line.empty() && line.back() != '/') listed.insert(line);
   }
   EXPECT_EQ(listed, expected);
   const std::string entry = test_process::ReadText(prefix / "share" / "applications" / "tideglass.desktop");
@@ -162,6 +162,68 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   EXPECT_EQ(test_process::RunToEnd(record), 0) << test_process::ReadText(record.errorFile);
   EXPECT_TRUE(fs::is_regular_file(elsewhere / "short.mkv")) << test_process::ReadText(record.errorFile);
 }
+
+struct UninstallCase {
+  const char* name;
+  std::vector<const char*> before;  // in the stage before the install: folders (ending in /) and files
+  int installs;
+};
+
+void PrintTo(const UninstallCase& c, std::ostream* out) { *out << c.name; }
+
+class ShowUninstallTest : public testing::TestWithParam<UninstallCase> {};
+
+std::set<std::filesystem::path> EverythingIn(const std::filesystem::path& folder) {
+  std::set<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    found.insert(entry.path().lexically_relative(folder));
+  }
+  return found;
+}
+
+// A staged install (DESTDIR) taken out by `make uninstall`: its files go, and
+// the folders it made once they are empty; what was there before stays.
+TEST_P(ShowUninstallTest, TakesOutTheFilesAndTheFoldersTheInstallMade) {
+  namespace fs = std::filesystem;
+  const UninstallCase& c = GetParam();
+  const std::string cmake = test_x::FindProgram("cmake");
+  const std::string make = test_x::FindProgram("make");
+  if (cmake.empty() || make.empty()) GTEST_SKIP() << "cmake or make is not on the PATH";
+  const fs::path stage = fixture::MakeRunFolder("stage");
+  const fs::path logs = fixture::MakeRunFolder("logs");
+  for (const std::string entry : c.before) {
+    fs::create_directories((stage / entry).parent_path());
+    if (entry.back() != '/') fixture::WriteBytes(stage / entry, {'x'});
+  }
+  const std::set<fs::path> before = EverythingIn(stage);
+
+  for (int i = 0; i < c.installs; ++i) {
+    test_process::Launch install;
+    install.arguments = {cmake, "--install", test_process::BuildFolder().string(), "--prefix", "/usr/local"};
+    install.setEnvironment = {{"DESTDIR", stage.string()}};
+    install.errorFile = logs / "install-errors.txt";
+    ASSERT_EQ(test_process::RunToEnd(install), 0) << test_process::ReadText(install.errorFile);
+  }
+  ASSERT_TRUE(fs::is_regular_file(stage / "usr/local/bin/show"));
+
+  test_process::Launch uninstall;
+  uninstall.arguments = {
+      make, "-s", "-C", SHOW_SOURCE_DIR, "uninstall", "PREFIX=/usr/local", "DESTDIR=" + stage.string()};
+  // Not a part of the make that may be running the tests.
+  uninstall.unsetEnvironment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
+  uninstall.errorFile = logs / "uninstall-errors.txt";
+  EXPECT_EQ(test_process::RunToEnd(uninstall), 0) << test_process::ReadText(uninstall.errorFile);
+  EXPECT_EQ(EverythingIn(stage), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ShowUninstallTest,
+                         testing::Values(UninstallCase{"IntoAnEmptyStage", {}, 1},
+                                         // A machine's empty /usr/local/bin, another program's desktop entry.
+                                         UninstallCase{"BesideWhatWasThere",
+                                                       {"usr/local/bin/", "usr/local/share/applications/other.desktop"},
+                                                       1},
+                                         UninstallCase{"InstalledTwice", {}, 2}),
+                         CaseName());
 
 struct StopCase {
   const char* name;
