@@ -154,10 +154,11 @@ TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEvery
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
   EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
 
-  // The installed recorder finds the installed video library.
+  // The installed recorder finds the installed data, as the show does, and
+  // the installed video library.
   test_process::Launch record;
   record.arguments = {(prefix / "bin" / "show-record").string(), "--video", (elsewhere / "short.mkv").string()};
-  record.folder = data;
+  record.folder = elsewhere;
   record.errorFile = elsewhere / "record-errors.txt";
   EXPECT_EQ(test_process::RunToEnd(record), 0) << test_process::ReadText(record.errorFile);
   EXPECT_TRUE(fs::is_regular_file(elsewhere / "short.mkv")) << test_process::ReadText(record.errorFile);

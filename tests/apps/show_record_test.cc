@@ -337,14 +337,23 @@ TEST(ShowRecordTest, UserErrorsEndInOneLine) {
     const char* says;
   };
   const fs::path empty = fixture::MakeRunFolder("empty");
+  const fs::path data = DataFolder(fixture::VisibleModule());
   const Case cases[] = {
       {"no directory", {}, 2, "usage: show-record"},
       {"unknown option", {"--speed", "2", "out"}, 2, "usage: show-record"},
       {"bad value", {"--fps", "fast", "out"}, 2, "usage: show-record"},
       {"missing data directory", {"--data", (empty / "nowhere").string(), "out"}, 1, "cannot use data directory"},
-      {"output under a file", {"--data", empty.string(), "/dev/null/out"}, 1, "cannot create output directory"},
-      // The show's own line and status for missing data files.
-      {"no data files", {"--data", empty.string(), "--silent", "out"}, 1, "data.dt"},
+      {"output under a file", {"--data", data.string(), "/dev/null/out"}, 1, "cannot create output directory"},
+      // Where it looked and how to make them, as the window's show says it.
+      {"no data files",
+       {"--data", empty.string(), "--silent", "out"},
+       1,
+       "show-record: data.dt1 and data.dt2 are not in the data directory "},
+      {"no data files here",
+       {"--silent", "out"},
+       1,
+       "show-record: data.dt1 and data.dt2 are not in the current directory "},
+      {"no data files for the video", {"--video", "show.mkv"}, 1, "show-record: data.dt1 and data.dt2 are not in "},
   };
   for (const Case& c : cases) {
     const fs::path folder = fixture::MakeRunFolder("errors");
@@ -356,9 +365,12 @@ TEST(ShowRecordTest, UserErrorsEndInOneLine) {
     EXPECT_EQ(test_process::RunToEnd(launch), c.status) << c.name;
     const std::string errors = test_process::ReadText(launch.errorFile);
     EXPECT_NE(errors.find(c.says), std::string::npos) << c.name << ": " << errors;
-    if (c.status == 2) {
-      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name << ": " << errors;
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path() != launch.errorFile) written.push_back(entry.path());
     }
+    EXPECT_EQ(written, std::vector<fs::path>{}) << c.name << ": a run that cannot start writes nothing";
   }
 }
 

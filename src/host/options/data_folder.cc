@@ -12,6 +12,13 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ignored) || fs::is_fifo(path, ignored);
 }
 
+// "<files> is not in <where>: make it ...", for the files MissingDataFiles names.
+std::string MissingFilesLine(const std::string& missing, const std::string& where) {
+  const bool both = missing.find(" and ") != std::string::npos;
+  return missing + (both ? " are" : " is") + " not in " + where + ": make " + (both ? "them" : "it") +
+         " there with `show-data build`, or build and play the show with `make run` in its source folder";
+}
+
 }  // namespace
 
 fs::path ProgramFolder() {
@@ -47,11 +54,27 @@ bool ChooseDataFolder(const fs::path& current, const fs::path& installed, fs::pa
     chosen = installed;
     return true;
   }
-  const bool both = missing.find(" and ") != std::string::npos;
-  error = missing + (both ? " are" : " is") + " not in the current directory " + current.string();
-  if (!installed.empty()) error += " (nor in " + installed.string() + ")";
-  error += ": make " + std::string(both ? "them" : "it") +
-           " there with `show-data build`, or build and play the show with `make run` in its source folder";
+  std::string where = "the current directory " + current.string();
+  if (!installed.empty()) where += " (nor in " + installed.string() + ")";
+  error = MissingFilesLine(missing, where);
+  return false;
+}
+
+bool FindDataFolder(fs::path& chosen, std::string& error) {
+  std::error_code noCurrent;  // a deleted current directory holds no files
+  return ChooseDataFolder(fs::current_path(noCurrent), InstalledDataFolder(), chosen, error);
+}
+
+bool CheckDataFolder(const fs::path& folder, std::string& error) {
+  std::error_code code;
+  if (!fs::is_directory(folder, code)) {
+    const std::string reason = code ? code.message() : std::make_error_code(std::errc::not_a_directory).message();
+    error = "cannot use data directory " + folder.string() + ": " + reason;
+    return false;
+  }
+  const std::string missing = MissingDataFiles(folder);
+  if (missing.empty()) return true;
+  error = MissingFilesLine(missing, "the data directory " + folder.string());
   return false;
 }
 

@@ -1,7 +1,7 @@
 // Where a host finds data.dt1 and data.dt2. The show reads them from its
-// current directory, as it always has; the real-time host first looks there
-// and then in the data folder of an installed show, and starts the show in
-// whichever holds both.
+// current directory, as it always has; a host first looks there and then in
+// the data folder of an installed show, and starts the show in whichever
+// holds both, unless the user names the folder.
 #pragma once
 
 #include <filesystem>
@@ -27,5 +27,14 @@ std::string MissingDataFiles(const std::filesystem::path& folder);
 // where it looked and how to make the files.
 bool ChooseDataFolder(const std::filesystem::path& current, const std::filesystem::path& installed,
                       std::filesystem::path& chosen, std::string& error);
+
+// ChooseDataFolder for this program: its current directory, then
+// InstalledDataFolder().
+bool FindDataFolder(std::filesystem::path& chosen, std::string& error);
+
+// Whether the folder the user named holds both files. False with `error` set
+// to one line: the folder cannot be used, or which files it lacks and how to
+// make them, as ChooseDataFolder says it.
+bool CheckDataFolder(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace host

@@ -83,7 +83,7 @@ const Option Options[] = {
        p.options.vga = true;
        return true;
      }},
-    {"--data", "DIR", "where data.dt1 and data.dt2 are (default .)", "a directory",
+    {"--data", "DIR", "where data.dt1 and data.dt2 are (default ., else the installed data)", "a directory",
      [](std::string_view v, Parsed& p) {
        p.options.dataDir = v;
        return !v.empty();

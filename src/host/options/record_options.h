@@ -21,10 +21,10 @@ struct RecordOptions {
   std::optional<double> seconds;  // press Esc this much virtual time after the start
   std::optional<double> escAt;    // a scripted Esc press at this time
   bool vga = false;               // passes "-vga" to the show
-  std::string dataDir = ".";
-  int every = 1;          // write every Nth frame's picture
-  bool noImages = false;  // write no pictures at all
-  bool silent = false;    // the silent device instead of the mixer
+  std::string dataDir;            // where data.dt1 and data.dt2 are; empty: as the window's show finds them
+  int every = 1;                  // write every Nth frame's picture
+  bool noImages = false;          // write no pictures at all
+  bool silent = false;            // the silent device instead of the mixer
   int mixingRate = 44100;
   std::string videoFile;  // the show as one video file; none when empty
   int videoWidth = 1440;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/options/data_folder.h"
 #include "host/options/record_options.h"
 #include "host/record/frame_recorder.h"
 #include "host/record/video_recorder.h"
@@ -103,19 +104,18 @@ class VideoProgressLine {
 
 // The length the show will have: until the Esc of --seconds or --esc-at, or
 // else until the music's last scene command; 0 when it cannot be told.
-double ExpectedSeconds(const RecordOptions& options) {
+double ExpectedSeconds(const RecordOptions& options, const std::filesystem::path& dataFolder) {
   for (const std::optional<double>& at : {options.seconds, options.escAt}) {
     if (at) return *at;
   }
   // Read as the kit reads it: a FIFO or an endless file neither stalls nor
   // bloats the estimate (the show itself then says what is wrong).
-  const std::vector<double> sceneStarts =
-      SceneStartsOfTheSong((std::filesystem::path(options.dataDir) / "data.dt2").string());
+  const std::vector<double> sceneStarts = SceneStartsOfTheSong((dataFolder / "data.dt2").string());
   return sceneStarts.empty() ? 0.0 : sceneStarts.back();
 }
 
-int64_t ExpectedFrames(const RecordOptions& options) {
-  return std::llround(ExpectedSeconds(options) * options.framesPerSecond);
+int64_t ExpectedFrames(const RecordOptions& options, const std::filesystem::path& dataFolder) {
+  return std::llround(ExpectedSeconds(options, dataFolder) * options.framesPerSecond);
 }
 
 std::string ClockText(double seconds) {
@@ -144,6 +144,14 @@ class SoundOutputs final : public kit::AudioRecorder {
  private:
   std::vector<kit::AudioRecorder*> outputs_;
 };
+
+// Where the show reads its data files: --data DIR, else the folder the
+// window's show would play from.
+bool ChooseRecordDataFolder(const RecordOptions& options, std::filesystem::path& folder, std::string& error) {
+  if (options.dataDir.empty()) return FindDataFolder(folder, error);
+  folder = options.dataDir;
+  return CheckDataFolder(folder, error);
+}
 
 // Changes to a directory for the life of the object and back afterwards.
 class WorkingDirectory {
@@ -292,13 +300,15 @@ class RecordRun {
         start_(SeekTarget::AskedFor(options.scene, options.start).value_or(SeekTarget::AtTime(0.0))),
         audio_(outputs_.sound, options.mixingRate) {}
 
+  // The data first: nothing is written for a show that cannot start.
   int Run() {
+    if (!ChooseRecordDataFolder(options_, dataFolder_, error_)) return Fail(error_);
     if (!OpenOutputs(options_, outputs_, error_)) return Fail(AsGiven(error_));
     SetUpTheMachine();
     ScheduleKeys();
     // Only a video's progress line needs the show's expected length, and
     // telling it takes a walk through the whole song.
-    if (outputs_.video) videoProgress_.emplace(ExpectedFrames(options_));
+    if (outputs_.video) videoProgress_.emplace(ExpectedFrames(options_, dataFolder_));
     clock_->SetFrameObserver([this] { OnFrame(); });
     const std::optional<int> status = RunShow();
     if (!status) return Fail(error_);
@@ -406,7 +416,7 @@ class RecordRun {
   // cannot be entered.
   std::optional<int> RunShow() {
     WorkingDirectory dataDir;
-    if (!dataDir.Enter(options_.dataDir, error_)) return std::nullopt;
+    if (!dataDir.Enter(dataFolder_, error_)) return std::nullopt;
     char program[] = "show";
     char vgaOption[] = "-vga";
     char* showArgv[] = {program, options_.vga ? vgaOption : nullptr, nullptr};
@@ -467,6 +477,7 @@ class RecordRun {
   }
 
   const RecordOptions& options_;
+  std::filesystem::path dataFolder_;
   const SeekTarget start_;
   RunOutputs outputs_;
   AudioFromStart audio_;

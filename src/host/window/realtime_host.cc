@@ -417,8 +417,7 @@ class WindowRun {
   bool EnterDataFolder() {
     std::filesystem::path dataFolder;
     std::string error;
-    std::error_code noCurrent;  // a deleted current directory holds no files
-    if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder, error)) {
+    if (!FindDataFolder(dataFolder, error)) {
       Say(error);
       return false;
     }

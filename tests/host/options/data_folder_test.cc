@@ -24,7 +24,8 @@ struct FolderCase {
 
 void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 
-class ChooseDataFolderTest : public testing::TestWithParam<FolderCase> {
+// Folders under a temporary root, holding the data files asked for.
+class DataFolderFixture : public testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("data_folder_test_" + std::to_string(getpid()));
@@ -41,6 +42,8 @@ class ChooseDataFolderTest : public testing::TestWithParam<FolderCase> {
 
   fs::path root_;
 };
+
+class ChooseDataFolderTest : public DataFolderFixture, public testing::WithParamInterface<FolderCase> {};
 
 TEST_P(ChooseDataFolderTest, TheCurrentDirectoryFirstThenTheInstalledFolder) {
   const FolderCase& c = GetParam();
@@ -76,6 +79,43 @@ INSTANTIATE_TEST_SUITE_P(DataFolders, ChooseDataFolderTest,
                                          FolderCase{"PicturesMissingHalfInstalled", "2", "2", nullptr,
                                                     "data.dt1 is not in the current directory "}),
                          CaseName());
+
+struct NamedFolderCase {
+  const char* name;
+  const char* files;  // as above; nullptr: the folder is not there
+  bool aFileInIt;     // the name is that of its data.dt1, not of the folder
+  bool usable;
+  const char* says;  // the start of the error, before the folder's path
+};
+
+void PrintTo(const NamedFolderCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckDataFolderTest : public DataFolderFixture, public testing::WithParamInterface<NamedFolderCase> {};
+
+// A folder given by name is the only place looked in, and the line names it.
+TEST_P(CheckDataFolderTest, TheNamedFolderOnly) {
+  const NamedFolderCase& c = GetParam();
+  fs::path folder = c.files != nullptr ? MakeFolder("named", c.files) : root_ / "nowhere";
+  if (c.aFileInIt) folder /= "data.dt1";
+  std::string error;
+  ASSERT_EQ(CheckDataFolder(folder, error), c.usable) << error;
+  if (c.usable) return;
+  EXPECT_EQ(error.rfind(std::string(c.says) + folder.string(), 0), 0u) << error;
+  if (!c.aFileInIt && c.files != nullptr) {
+    EXPECT_NE(error.find(": make "), std::string::npos) << "how to make them: " << error;
+    EXPECT_NE(error.find("show-data build"), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFolders, CheckDataFolderTest,
+    testing::Values(NamedFolderCase{"BothThere", "12", false, true, ""},
+                    NamedFolderCase{"NoneThere", "", false, false,
+                                    "data.dt1 and data.dt2 are not in the data directory "},
+                    NamedFolderCase{"MusicMissing", "1", false, false, "data.dt2 is not in the data directory "},
+                    NamedFolderCase{"NoSuchFolder", nullptr, false, false, "cannot use data directory "},
+                    NamedFolderCase{"AFileNotAFolder", "12", true, false, "cannot use data directory "}),
+    CaseName());
 
 }  // namespace
 }  // namespace host
