@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BadConfigLine", true, "scaling = nearest\npace = maybe\n", {}, {}, 0, "show: /",
                     "/vgashow/show.conf:2: pace needs yes or no, not \"maybe\"; line ignored"},
         MessageCase{"NoDataFiles", false, nullptr, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
+                    "or build and play the show with `make run` in its source folder"},
+        // The data first: a display would not help.
+        MessageCase{"NoDataFilesNorDisplay", false, nullptr, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, 1,
+                    "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"}),
     CaseName());
 // clang-format on

@@ -456,7 +456,9 @@ TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   const fs::path folder = fixture::MakeRunFolder("run");
   test_process::Launch launch;
   launch.arguments = {test_process::BuiltProgram("show").string()};
-  launch.folder = folder;  // no data files: a show that started would say so
+  // Only the display is missing; a show that started would write its show.conf.
+  fixture::WriteShowData(folder, fixture::DefaultBlocks(), fixture::VisibleModule());
+  launch.folder = folder;
   launch.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
   launch.setEnvironment = {{"XDG_RUNTIME_DIR", folder.string()}, {"XDG_CONFIG_HOME", folder.string()}};
   launch.errorFile = folder / "stderr.txt";

@@ -384,8 +384,8 @@ class WindowRun {
 
   int Run() {
     if (!OpenFrameLog()) return FailureStatus;
-    if (!ConnectToDisplay()) return NoDisplayStatus;
     if (!EnterDataFolder()) return FailureStatus;
+    if (!ConnectToDisplay()) return NoDisplayStatus;
     LeaveDefaultConfig();
     return RunUntilNoSeek();
   }
