@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,13 +15,6 @@ namespace fs = std::filesystem;
 
 using CreateEncoder = VideoEncoder* (*)();
 constexpr const char* CreateEncoderName = "ShowCreateVideoEncoder";
-
-std::string Extension(const std::string& path) {
-  std::string extension = fs::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // The places the video library may be, in order: beside the program (as the
 // build makes it) and where an install puts it relative to the program's
@@ -63,21 +54,6 @@ CreateEncoder FindCreateEncoder(std::string& error) {
 }
 
 }  // namespace
-
-bool ChooseVideoFormat(const std::string& path, bool lossless, VideoFormat& format, std::string& error) {
-  const std::string extension = Extension(path);
-  if (extension == ".mkv") {
-    format = lossless ? VideoFormat{"matroska", "ffv1", "flac"} : VideoFormat{"matroska", "libx264", "aac"};
-    return true;
-  }
-  if (extension == ".mp4" && !lossless) {
-    format = {"mp4", "libx264", "aac"};
-    return true;
-  }
-  error = extension == ".mp4" ? "lossless video needs a .mkv file, not " + path
-                              : "cannot tell the video format of " + path + ": name it .mp4, or .mkv";
-  return false;
-}
 
 std::unique_ptr<VideoEncoder> LoadVideoEncoder(std::string& error) {
   const CreateEncoder create = FindCreateEncoder(error);

@@ -14,17 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "host/video/video_format.h"
+
 namespace host {
-
-struct VideoFormat {
-  std::string container;     // FFmpeg's muxer name
-  std::string videoEncoder;  // FFmpeg's encoder names
-  std::string audioEncoder;
-};
-
-// The format a file name asks for: "mp4" or "mkv", the lossless codecs
-// only in .mkv. False with `error` set for anything else.
-bool ChooseVideoFormat(const std::string& path, bool lossless, VideoFormat& format, std::string& error);
 
 struct VideoSettings {
   int width = 1440;
