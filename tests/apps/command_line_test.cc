@@ -34,6 +34,8 @@ const CommandLineCase Cases[] = {
     {{"show-record", "--seconds", "abc", "out"}, 2, "not \"abc\""},
     {{"show-record", "--scene", "40", "out"}, 2, "not \"40\""},
     {{"show-record", "--start", "-3", "out"}, 2, "--start needs"},
+    {{"show-record", "--video", "x.avi"}, 2, "cannot tell the video format of x.avi"},
+    {{"show-record", "--lossless", "--video", "x.mp4"}, 2, "lossless video needs a .mkv file"},
     {{"show-data", "--colour"}, 2, "unknown command \"--colour\""},
 };
 

@@ -297,7 +297,7 @@ TEST(ShowRecordVideoTest, SceneChangeAndItsSyncRowKeepTheirTimesInTheDecodedStre
 }
 
 // Nothing under the file's name (nor its temporary name) after a failure;
-// one line naming the file, status 1.
+// one line naming the file, status 1 (2 for a name the command line refuses).
 TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
   const fs::path data = DataFolder(SceneEveryRow(14));
   struct Case {
@@ -305,11 +305,12 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
     std::vector<std::string> arguments;
     const char* file;
     const char* says;
+    int status = 1;
   };
   const Case cases[] = {
       {"unwritable folder", {"--video", "missing/show.mp4"}, "missing/show.mp4", "missing/show.mp4"},
-      {"not a video name", {"--video", "show.avi"}, "show.avi", "show.avi"},
-      {"lossless in mp4", {"--video", "show.mp4", "--lossless"}, "show.mp4", "show.mp4"},
+      {"not a video name", {"--video", "show.avi"}, "show.avi", "show.avi", 2},
+      {"lossless in mp4", {"--video", "show.mp4", "--lossless"}, "show.mp4", "show.mp4", 2},
       // A run cut short is not the show.
       {"frame limit", {"--video", "show.mp4", "--max-frames", "10"}, "show.mp4", "--max-frames"},
       // The disk fills: the file-size limit of the shell stands in for it.
@@ -332,7 +333,7 @@ TEST(ShowRecordVideoTest, FailuresLeaveNoFileAndSayWhyInOneLine) {
     launch.arguments.insert(launch.arguments.end(), c.arguments.begin(), c.arguments.end());
     launch.folder = folder;
     launch.errorFile = folder / "stderr.txt";
-    EXPECT_EQ(test_process::RunToEnd(launch), 1) << c.name;
+    EXPECT_EQ(test_process::RunToEnd(launch), c.status) << c.name;
     std::string errors = test_process::ReadText(launch.errorFile);
     while (!errors.empty() && errors.back() == '\n') errors.pop_back();
     const std::string lastLine = errors.substr(errors.rfind('\n') + 1);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "host/video/video_format.h"
 #include "show/scene_status.h"
 
 namespace host {
@@ -166,6 +167,11 @@ Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOpti
   if (words.empty() && !haveVideo) return Fail(error, "no output directory or video file given");
   if (parsed.haveVideoOption && !haveVideo) {
     return Fail(error, "--size, --scaling and --lossless need --video FILE");
+  }
+  VideoFormat format;
+  std::string formatProblem;
+  if (haveVideo && !ChooseVideoFormat(result.videoFile, result.lossless, format, formatProblem)) {
+    return Fail(error, formatProblem);
   }
   if (haveVideo && !parsed.haveFps) result.framesPerSecond = VideoFramesPerSecond;
   options = result;

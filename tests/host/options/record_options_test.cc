@@ -87,6 +87,11 @@ const OptionCase Cases[] = {
     {"every zero", {"--every", "0", "out"}, Outcome::Error, {}},
     {"rate too low", {"--rate", "100", "out"}, Outcome::Error, {}},
     {"empty data directory", {"--data=", "out"}, Outcome::Error, {}},
+    {"video format by upper-case name", {"--video", "SHOW.MP4"}, Outcome::Run, With([](RecordOptions& o) {
+       o.outputDir.clear();
+       o.videoFile = "SHOW.MP4";
+       o.framesPerSecond = 60;
+     })},
 };
 
 TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
@@ -101,6 +106,25 @@ TEST(RecordOptionsTest, ParsesGoodCommandLinesAndRefusesBadOnes) {
     }
     if (result != Outcome::Run || c.result != Outcome::Run) continue;
     EXPECT_EQ(options, c.expected) << c.name;
+  }
+}
+
+// A video name that cannot be written is a bad command line, refused with
+// the line the outputs would give before anything is opened.
+TEST(RecordOptionsTest, RefusesAVideoNameWithoutAFormat) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--video", "x.avi"}, "cannot tell the video format of x.avi: name it .mp4, or .mkv; usage: "},
+      {{"--video", "x", "out"}, "cannot tell the video format of x: name it .mp4, or .mkv; usage: "},
+      {{"--lossless", "--video", "x.mp4"}, "lossless video needs a .mkv file, not x.mp4; usage: "},
+  };
+  for (const auto& c : cases) {
+    RecordOptions options;
+    std::string error;
+    EXPECT_EQ(ParseRecordOptions(c.arguments, options, error), Outcome::Error) << c.says;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
   }
 }
 
