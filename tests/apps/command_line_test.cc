@@ -30,6 +30,8 @@ const CommandLineCase Cases[] = {
     {{"show", "--scaling", "soft"}, 2, "not \"soft\""},
     {{"show", "--window", "big"}, 2, "not \"big\""},
     {{"show", "--colour"}, 2, "unknown option \"--colour\""},
+    {{"show", "extra"}, 2, "unexpected argument \"extra\""},
+    {{"show", "-VGA"}, 2, "unknown option \"-VGA\""},
     {{"show-record", "--fps", "0", "out"}, 2, "not \"0\""},
     {{"show-record", "--seconds", "abc", "out"}, 2, "not \"abc\""},
     {{"show-record", "--scene", "40", "out"}, 2, "not \"40\""},

@@ -79,6 +79,17 @@ Outcome Fail(std::string& error, const std::string& problem) {
   return Outcome::Error;
 }
 
+// The show reads "-vga" only as its one argument, exactly so: any other word
+// would reach it unread. Empty when the words are the show's.
+std::string ProblemWithShowArguments(const std::vector<std::string>& words) {
+  constexpr std::string_view VgaArgument = "-vga";
+  for (const std::string& word : words) {
+    if (word == VgaArgument) continue;
+    return (word.starts_with('-') ? "unknown option \"" : "unexpected argument \"") + word + "\"";
+  }
+  return words.size() > 1 ? "-vga given more than once" : "";
+}
+
 }  // namespace
 
 std::string ShowHelp() {
@@ -106,6 +117,9 @@ Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions&
   if (outcome == Outcome::Error) return Fail(error, error);
   if (outcome != Outcome::Run) return outcome;
   if (options.start && options.scene) return Fail(error, "--start and --scene both given");
+  if (const std::string problem = ProblemWithShowArguments(options.showArguments); !problem.empty()) {
+    return Fail(error, problem);
+  }
   return Outcome::Run;
 }
 

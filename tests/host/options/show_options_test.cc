@@ -25,14 +25,13 @@ ShowOptions Expected(void (*change)(ShowOptions&)) {
 const OptionCase Cases[] = {
     {{}, Outcome::Run},
     {{"-vga"}, Outcome::Run, [](ShowOptions& o) { o.showArguments = {"-vga"}; }},
-    // The show's rule applies to what is left: here "-vga" and "x", which
-    // the show takes as no "-vga" at all.
-    {{"--scaling", "nearest", "-vga", "--pace", "x"},
+    // What is left after the host's options is the show's: "-vga" alone.
+    {{"--scaling", "nearest", "-vga", "--pace"},
      Outcome::Run,
      [](ShowOptions& o) {
        o.scaling = Scaling::Nearest;
        o.pace = true;
-       o.showArguments = {"-vga", "x"};
+       o.showArguments = {"-vga"};
      }},
     {{"--scaling=sharp", "--no-pace", "--fullscreen", "--window", "800x600"},
      Outcome::Run,
@@ -68,6 +67,12 @@ const OptionCase Cases[] = {
     {{"--window", "800"}, Outcome::Error, nullptr, "\"800\""},
     {{"--window", "0x600"}, Outcome::Error, nullptr, "\"0x600\""},
     {{"--window", "800x600x2"}, Outcome::Error, nullptr, "\"800x600x2\""},
+    // Words the show would take as no "-vga" at all.
+    {{"extra"}, Outcome::Error, nullptr, "unexpected argument \"extra\""},
+    {{"-vga", "x"}, Outcome::Error, nullptr, "unexpected argument \"x\""},
+    {{"-VGA"}, Outcome::Error, nullptr, "unknown option \"-VGA\""},
+    {{"-"}, Outcome::Error, nullptr, "unknown option \"-\""},
+    {{"-vga", "--pace", "-vga"}, Outcome::Error, nullptr, "-vga given more than once"},
 };
 
 TEST(ShowOptionsTest, Table) {
