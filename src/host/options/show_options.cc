@@ -15,7 +15,9 @@ using Option = command_line::Option<ShowOptions>;
 
 // Far beyond any run of the show.
 constexpr double MaxSeconds = 1.0e6;
-constexpr int MinWindowSide = 1;
+// The smallest window in which the show's pictures can still be made out.
+constexpr int MinWindowWidth = 320;
+constexpr int MinWindowHeight = 240;
 constexpr int MaxWindowSide = 16384;
 
 const Option Options[] = {
@@ -56,10 +58,11 @@ const Option Options[] = {
        o.fullscreen = true;
        return true;
      }},
-    {"--window", "WxH", "the window's first size, such as 1024x768", "a size WxH, each side from 1 to 16384",
+    {"--window", "WxH", "the window's first size, such as 1024x768", "a size WxH from 320x240 to 16384x16384",
      [](std::string_view v, ShowOptions& o) {
        PictureSize size;
-       if (!command_line::ParseSize(v, MinWindowSide, MaxWindowSide, size.width, size.height)) {
+       if (!command_line::ParseSize(v, 1, MaxWindowSide, size.width, size.height) || size.width < MinWindowWidth ||
+           size.height < MinWindowHeight) {
          return false;
        }
        o.window = size;

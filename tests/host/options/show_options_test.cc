@@ -67,6 +67,19 @@ const OptionCase Cases[] = {
     {{"--window", "800"}, Outcome::Error, nullptr, "\"800\""},
     {{"--window", "0x600"}, Outcome::Error, nullptr, "\"0x600\""},
     {{"--window", "800x600x2"}, Outcome::Error, nullptr, "\"800x600x2\""},
+    // Too small to make out the picture; the line says the smallest.
+    {{"--window", "320x240"},
+     Outcome::Run,
+     [](ShowOptions& o) {
+       o.window = PictureSize{320, 240};
+     }},
+    {{"--window", "1x1"},
+     Outcome::Error,
+     nullptr,
+     "--window needs a size WxH from 320x240 to 16384x16384, not \"1x1\""},
+    {{"--window", "319x600"}, Outcome::Error, nullptr, "\"319x600\""},
+    {{"--window", "800x239"}, Outcome::Error, nullptr, "\"800x239\""},
+    {{"--window", "16385x600"}, Outcome::Error, nullptr, "\"16385x600\""},
     // Words the show would take as no "-vga" at all.
     {{"extra"}, Outcome::Error, nullptr, "unexpected argument \"extra\""},
     {{"-vga", "x"}, Outcome::Error, nullptr, "unexpected argument \"x\""},
