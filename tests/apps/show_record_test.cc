@@ -219,6 +219,38 @@ TEST(ShowRecordTest, VgaOptionReachesTheShowAsItsSingleArgument) {
   }
 }
 
+// Into a log (stderr is a file here) the progress comes as plain lines, one
+// as each scene begins and one at the end, which names the last scene shown.
+TEST(ShowRecordTest, ProgressInALogIsALineAtEachSceneAndTheLastSceneShown) {
+  std::vector<fixture::SyncRow> rows = {{0, SetFade, 32}};
+  for (int row : {5, 10, 15}) rows.push_back({row, NextScene, 0});
+  const fs::path data = DataFolder(fixture::SyncModule(6, rows));
+  const Recording rec = Record(data, {"--no-images", "--silent", "--seconds", "2.5"});
+  ASSERT_EQ(rec.status, 0) << rec.errors;
+  EXPECT_EQ(rec.errors.find('\r'), std::string::npos) << rec.errors;
+  std::vector<int> scenesBegun;
+  for (const FlatObject& frame : rec.frames) {
+    const int scene = SceneOfBound(static_cast<int32_t>(Number(frame, "bound")));
+    if (scene != 0 && (scenesBegun.empty() || scenesBegun.back() != scene)) scenesBegun.push_back(scene);
+  }
+  ASSERT_EQ(scenesBegun, (std::vector<int>{1, 2, 3, 4}));
+  std::vector<int> scenesSaid;
+  std::istringstream lines(rec.errors);
+  for (std::string line; std::getline(lines, line);) {
+    double seconds = 0;
+    int scene = -1;
+    long long frames = 0, pictures = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "show-record: %lf s  scene %d  %lld frames, %lld pictures written", &seconds,
+                          &scene, &frames, &pictures),
+              4)
+        << line;
+    scenesSaid.push_back(scene);
+  }
+  std::vector<int> expected = scenesBegun;
+  expected.push_back(scenesBegun.back());
+  EXPECT_EQ(scenesSaid, expected) << rec.errors;
+}
+
 std::vector<std::string> LogLines(const fs::path& dir) {
   std::ifstream log(dir / "frames.jsonl");
   std::vector<std::string> lines;

@@ -43,22 +43,35 @@ int Fail(const std::string& line) {
   return FailureStatus;
 }
 
-// The progress line on stderr, rewritten in place a few times a second.
+// The folder's progress on stderr: rewritten in place a few times a second
+// on a terminal, and as a plain line as each scene begins otherwise, so that
+// a log gets one line a scene. Each names the last scene shown, the last line
+// too (the show has left its scenes by then).
 class ProgressLine {
  public:
+  ProgressLine() : inPlace_(isatty(STDERR_FILENO) != 0) {}
+
   void Update(double seconds, int32_t bound, int64_t frames, int64_t pictures, bool last) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!last && now < nextUpdate_) return;
-    nextUpdate_ = now + ProgressInterval;
-    std::fprintf(stderr,
-                 "\rshow-record: %9.2f s  scene %2d  %lld frames, %lld "
-                 "pictures written%s",
-                 seconds, static_cast<int>(bound), static_cast<long long>(frames), static_cast<long long>(pictures),
-                 last ? "\n" : "");
+    const int scene = SceneOfBound(bound);
+    const bool sceneBegins = scene != 0 && scene != scene_;
+    if (scene != 0) scene_ = scene;
+    if (!last && !(inPlace_ ? TimeForAnUpdate() : sceneBegins)) return;
+    std::fprintf(stderr, "%sshow-record: %9.2f s  scene %2d  %lld frames, %lld pictures written%s",
+                 inPlace_ ? "\r" : "", seconds, scene_, static_cast<long long>(frames),
+                 static_cast<long long>(pictures), inPlace_ && !last ? "" : "\n");
     std::fflush(stderr);
   }
 
  private:
+  bool TimeForAnUpdate() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextUpdate_) return false;
+    nextUpdate_ = now + ProgressInterval;
+    return true;
+  }
+
+  bool inPlace_;
+  int scene_ = 0;
   std::chrono::steady_clock::time_point nextUpdate_{};
 };
 
