@@ -150,7 +150,8 @@ std::string RecordHelp() {
          "have in a whole run.\n\noptions:\n" +
          command_line::OptionLines<Parsed>(Options) + command_line::CommonOptionLines() +
          "\nexit status: 0 done, 1 a data file or an output file failed, 2 a bad command line,\n"
-         "255 a fatal error of the sound kit\n";
+         "130 stopped by Ctrl+C, 131 by Ctrl+\\, 143 by SIGTERM, 255 a fatal error of the\n"
+         "sound kit\n";
 }
 
 Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOptions& options, std::string& error) {

@@ -112,7 +112,8 @@ std::string ShowHelp() {
          "  F12                     a screenshot into $XDG_PICTURES_DIR/tideglass (else\n"
          "                          ~/Pictures/tideglass); the path is printed\n"
          "\nexit status: 0 done, 1 a data file cannot be used, 2 a bad command line, 3 no\n"
-         "display or no window, 255 a fatal error of the sound kit\n";
+         "display or no window, 130 stopped by Ctrl+C, 131 by Ctrl+\\, 143 by SIGTERM,\n"
+         "255 a fatal error of the sound kit\n";
 }
 
 Outcome ParseShowOptions(const std::vector<std::string>& arguments, ShowOptions& options, std::string& error) {

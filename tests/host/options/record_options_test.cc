@@ -128,6 +128,14 @@ TEST(RecordOptionsTest, RefusesAVideoNameWithoutAFormat) {
   }
 }
 
+TEST(RecordOptionsTest, HelpListsEveryExitStatus) {
+  const std::string help = RecordHelp();
+  for (const char* status : {"exit status: 0 done", "1 a data file or an output file failed", "2 a bad command line",
+                             "130 stopped by Ctrl+C", "131 by Ctrl+\\", "143 by SIGTERM", "255 a fatal error"}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+  }
+}
+
 TEST(RecordOptionsTest, ErrorNamesTheOffendingArgument) {
   RecordOptions options;
   std::string error;

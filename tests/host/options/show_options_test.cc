@@ -115,6 +115,14 @@ TEST(ShowOptionsTest, HelpHasALineForEveryOptionAndKey) {
   }
 }
 
+TEST(ShowOptionsTest, HelpListsEveryExitStatus) {
+  const std::string help = ShowHelp();
+  for (const char* status : {"exit status: 0 done", "1 a data file cannot be used", "2 a bad command line", "3 no",
+                             "130 stopped by Ctrl+C", "131 by Ctrl+\\", "143 by SIGTERM", "255 a fatal error"}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+  }
+}
+
 TEST(ShowOptionsTest, OneOptionByNameAsTheCommandLineTakesIt) {
   ShowOptions options;
   std::string error;
