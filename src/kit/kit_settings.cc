@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/user_folder.h"
+#include "common/settings_folder.h"
 
 namespace kit {
 namespace {
 
-constexpr char FolderName[] = "vgashow";
 constexpr char FileName[] = "kit.conf";
 
 const char* DeviceKeyword(DeviceChoice device) {
@@ -23,9 +22,9 @@ const char* DeviceKeyword(DeviceChoice device) {
 }  // namespace
 
 std::string SettingsFilePath() {
-  const std::filesystem::path folder = UserFolder("XDG_CONFIG_HOME", ".config");
+  const std::filesystem::path folder = SettingsFolder();
   if (folder.empty()) return {};
-  return (folder / FolderName / FileName).string();
+  return (folder / FileName).string();
 }
 
 std::optional<KitChoice> ReadSettingsFile(const std::string& path) {

@@ -18,8 +18,8 @@ struct KitChoice {
   friend bool operator==(const KitChoice&, const KitChoice&) = default;
 };
 
-// $XDG_CONFIG_HOME/vgashow/kit.conf, or ~/.config/vgashow/kit.conf; empty
-// when neither the variable nor HOME is set.
+// kit.conf in the settings folder (common/settings_folder.h); empty when
+// there is none.
 std::string SettingsFilePath();
 // The remembered choice; nullopt when the file is missing or unreadable.
 std::optional<KitChoice> ReadSettingsFile(const std::string& path);

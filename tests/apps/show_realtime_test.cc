@@ -52,13 +52,13 @@ TEST(ShowInRealTimeTest, TheMusicsSceneCommandsPlayTheShowToItsEnd) {
   EXPECT_EQ(test_process::RunToEnd(launch), 0) << test_process::ReadText(launch.errorFile);
   EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
   // The first start writes the configuration file with the defaults.
-  EXPECT_EQ(test_process::ReadText(folder / "vgashow" / "show.conf"), host::DefaultShowConfig);
+  EXPECT_EQ(test_process::ReadText(folder / "tideglass" / "show.conf"), host::DefaultShowConfig);
 }
 
 struct MessageCase {
   const char* name;
   bool withData;                           // the folder holds the short show's data files
-  const char* config;                      // vgashow/show.conf in the configuration folder; nullptr for none
+  const char* config;                      // show.conf in `configFolder`; nullptr for none
   std::map<std::string, std::string> set;  // over the dummy drivers' environment
   std::vector<std::string> unset;
   int status;
@@ -66,6 +66,7 @@ struct MessageCase {
   // ends with `end`.
   const char* start;
   const char* end;
+  const char* configFolder = "tideglass";  // in XDG_CONFIG_HOME
 };
 
 void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
@@ -77,8 +78,8 @@ TEST_P(ShowMessageTest, OneLineOfTheShowsOwnSaysWhatIsWrong) {
   const auto folder = fixture::MakeRunFolder("run");
   if (c.withData) WriteShortShow(folder);
   if (c.config != nullptr) {
-    std::filesystem::create_directories(folder / "vgashow");
-    std::ofstream(folder / "vgashow" / "show.conf") << c.config;
+    std::filesystem::create_directories(folder / c.configFolder);
+    std::ofstream(folder / c.configFolder / "show.conf") << c.config;
   }
   test_process::Launch launch = DummyDriverLaunch(folder);
   for (const auto& [name, value] : c.set) launch.setEnvironment[name] = value;
@@ -108,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Where it looked, and how to make them.
         // One warning for a bad line, and the show goes on.
         MessageCase{"BadConfigLine", true, "scaling = nearest\npace = maybe\n", {}, {}, 0, "show: /",
-                    "/vgashow/show.conf:2: pace needs yes or no, not \"maybe\"; line ignored"},
+                    "/tideglass/show.conf:2: pace needs yes or no, not \"maybe\"; line ignored"},
+        // The settings of earlier versions become the settings folder, with a line.
+        MessageCase{"OldSettingsFolder", true, "pace = yes\n", {}, {}, 0, "show: moved the settings from /",
+                    "/tideglass", "vgashow"},
         MessageCase{"NoDataFiles", false, nullptr, {}, {}, 1, "show: data.dt1 and data.dt2 are not in the current directory /",
                     "or build and play the show with `make run` in its source folder"},
         // The data first: a display would not help.
@@ -117,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "or build and play the show with `make run` in its source folder"}),
     CaseName());
 // clang-format on
+
+// Help or a bad command line is no start: the settings stay where they are.
+TEST(ShowSettingsFolderTest, AnAnswerInsteadOfARunLeavesTheOldFolderAlone) {
+  const auto folder = fixture::MakeRunFolder("run");
+  std::filesystem::create_directories(folder / "vgashow");
+  for (const char* argument : {"--help", "--colour"}) {
+    test_process::Launch launch = DummyDriverLaunch(folder);
+    launch.arguments.push_back(argument);
+    test_process::RunToEnd(launch);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "vgashow")) << argument;
+    EXPECT_FALSE(std::filesystem::exists(folder / "tideglass")) << argument;
+    EXPECT_EQ(test_process::ReadText(launch.errorFile).find("moved"), std::string::npos) << argument;
+  }
+}
 
 TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEveryFile) {
   namespace fs = std::filesystem;

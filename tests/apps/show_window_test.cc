@@ -95,14 +95,14 @@ class ShowWindowTest : public ::testing::Test {
   }
 
   // The show on `song` with `options`; `config`: the text of
-  // vgashow/show.conf, nullptr for none; `audio` is SDL's audio driver, and
+  // tideglass/show.conf, nullptr for none; `audio` is SDL's audio driver, and
   // with "disk" the sound it plays goes to scratch_/sound.raw.
   void StartShow(const std::vector<std::string>& options = {}, const char* config = nullptr,
                  const content::XmModule& song = fixture::VisibleModule(), const std::string& audio = "dummy") {
     fixture::WriteShowData(folder_, fixture::DefaultBlocks(), song);
     if (config != nullptr) {
-      fs::create_directories(scratch_ / "vgashow");
-      std::ofstream(scratch_ / "vgashow" / "show.conf") << config;
+      fs::create_directories(scratch_ / "tideglass");
+      std::ofstream(scratch_ / "tideglass" / "show.conf") << config;
     }
     test_process::Launch launch;
     launch.arguments = {test_process::BuiltProgram("show").string()};
@@ -467,7 +467,7 @@ TEST(ShowWithoutDisplayTest, SaysSoInOneLineAndExitsBeforeTheShowStarts) {
   const std::string errors = test_process::ReadText(launch.errorFile);
   EXPECT_EQ(errors.rfind("show: no display: ", 0), 0u) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_FALSE(fs::exists(folder / "vgashow" / "show.conf")) << "only a show that starts writes its file";
+  EXPECT_FALSE(fs::exists(folder / "tideglass" / "show.conf")) << "only a show that starts writes its file";
 }
 
 }  // namespace

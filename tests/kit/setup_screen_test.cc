@@ -154,7 +154,7 @@ std::filesystem::path FreshConfigHome(const std::string& name) {
 }
 
 std::filesystem::path SettingsFile(const std::filesystem::path& configHome) {
-  return configHome / "vgashow" / "kit.conf";
+  return configHome / "tideglass" / "kit.conf";
 }
 
 // A choice saved by an earlier run: SDL's dummy device, 22,050 Hz, 8-bit.

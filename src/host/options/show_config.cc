@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "common/user_folder.h"
+#include "common/settings_folder.h"
 
 namespace host {
 
@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char FolderName[] = "vgashow";
 constexpr char FileName[] = "show.conf";
 
 std::string_view Trimmed(std::string_view text) {
@@ -81,9 +80,9 @@ bool ApplyKey(std::string_view name, std::string_view value, ShowOptions& option
 }  // namespace
 
 std::string ShowConfigPath() {
-  const fs::path folder = UserFolder("XDG_CONFIG_HOME", ".config");
+  const fs::path folder = SettingsFolder();
   if (folder.empty()) return {};
-  return (folder / FolderName / FileName).string();
+  return (folder / FileName).string();
 }
 
 void ReadShowConfig(const std::string& path, ShowOptions& options, std::vector<std::string>& warnings) {

@@ -1,5 +1,5 @@
-// The show's configuration file, $XDG_CONFIG_HOME/vgashow/show.conf (else
-// ~/.config/vgashow/show.conf), beside the setup screen's kit.conf. It holds
+// The show's configuration file, $XDG_CONFIG_HOME/tideglass/show.conf (else
+// ~/.config/tideglass/show.conf), beside the setup screen's kit.conf. It holds
 // the window options as "key = value" lines (scaling, fullscreen, window,
 // pace); "#" starts a comment. It is written, commented and with the
 // defaults, on the first start; options on the command line win over it.

@@ -100,7 +100,7 @@ std::string ShowHelp() {
          "\n\nPlays the show in a window, with sound. With --start or --scene the show runs\n"
          "from its start unseen and unheard up to that moment, then goes on in the window.\n"
          "-vga shows the 360x360 picture instead of the 640x480 one. The window options\n"
-         "can also be set in $XDG_CONFIG_HOME/vgashow/show.conf; the command line wins.\n\noptions:\n" +
+         "can also be set in $XDG_CONFIG_HOME/tideglass/show.conf; the command line wins.\n\noptions:\n" +
          command_line::OptionLines<ShowOptions>(Options) + command_line::CommonOptionLines() +
          "\nkeys in the window:\n"
          "  Esc                     end the show\n"

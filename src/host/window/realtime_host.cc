@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/settings_folder.h"
 #include "host/options/data_folder.h"
 #include "host/options/show_config.h"
 #include "host/options/show_options.h"
@@ -357,16 +358,20 @@ kit::HostSettings FirstRunSettings() {
   return settings;
 }
 
-// The configuration file first, so that the command line wins over it. An
-// answer instead of a run (help, version, a wrong option) is the status to
-// end with.
+// An answer instead of a run (help, version, a wrong option) is the status
+// to end with, and leaves the settings folder alone. A run reads the
+// configuration file, from the settings folder of earlier versions the first
+// time, and then the command line again, which wins over the file.
 std::optional<int> ReadSettings(const std::string& configPath, int argc, char** argv, ShowOptions& options) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  ShowOptions commandLineAlone;
+  const command_line::Outcome outcome = ParseShowOptions(arguments, commandLineAlone, error);
+  if (const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error)) return answer;
+  if (const std::string moved = MoveOldSettingsFolder(); !moved.empty()) Say(moved);
   std::vector<std::string> configWarnings;
   if (!configPath.empty()) ReadShowConfig(configPath, options, configWarnings);
-  std::string error;
-  const command_line::Outcome outcome =
-      ParseShowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
-  if (const auto answer = command_line::AnswerInstead(outcome, "show", ShowHelp, error)) return answer;
+  ParseShowOptions(arguments, options, error);
   for (const std::string& warning : configWarnings) Say(warning);
   return std::nullopt;
 }

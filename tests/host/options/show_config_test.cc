@@ -105,7 +105,7 @@ TEST_F(ShowConfigFileTest, AMissingFileIsNoWarning) {
 }
 
 TEST_F(ShowConfigFileTest, TheDefaultsAreWrittenOnceIntoANewFolder) {
-  const fs::path path = dir_ / "vgashow" / "show.conf";
+  const fs::path path = dir_ / "tideglass" / "show.conf";
   std::string error;
   ASSERT_TRUE(WriteDefaultShowConfigIfMissing(path.string(), error)) << error;
   std::ifstream written(path);
@@ -119,7 +119,7 @@ TEST_F(ShowConfigFileTest, TheDefaultsAreWrittenOnceIntoANewFolder) {
 
 TEST_F(ShowConfigFileTest, AFolderThatCannotBeMadeIsReported) {
   std::ofstream(dir_ / "file") << "x";
-  const std::string path = (dir_ / "file" / "vgashow" / "show.conf").string();
+  const std::string path = (dir_ / "file" / "tideglass" / "show.conf").string();
   std::string error;
   EXPECT_FALSE(WriteDefaultShowConfigIfMissing(path, error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
