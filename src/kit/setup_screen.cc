@@ -117,7 +117,9 @@ void Draw(const std::vector<Field>& fields, size_t line) {
     printw("< %s >", fields[i].values[fields[i].selected].c_str());
     if (i == line) attroff(A_REVERSE);
   }
-  mvaddstr(4 + static_cast<int>(fields.size()), 2, "Up/Down: line   Left/Right: change   Enter: accept   Esc: cancel");
+  const int hints = 4 + static_cast<int>(fields.size());
+  mvaddstr(hints, 2, "Up/Down: line   Left/Right: change");
+  mvaddstr(hints + 1, 2, "Enter: start with this choice   Esc: keep the saved choice");
   refresh();
 }
 

@@ -1,6 +1,7 @@
 // The kit's setup screen on the terminal the show was started from: output
 // device, mixing rate and output mode. Arrow keys choose,
-// Enter accepts, Esc cancels; the terminal is restored on every way out.
+// Enter accepts, Esc keeps the saved choice; the terminal is restored on
+// every way out.
 #pragma once
 
 #include <optional>
@@ -14,7 +15,7 @@ namespace kit {
 constexpr int SetupMixingRates[] = {11025, 22050, 44100, 48000};
 
 // Shows the screen with `highlighted` as the initial choice. Returns the
-// accepted choice, or nullopt when the user cancelled, the terminal could not
+// accepted choice, or nullopt when the user pressed Esc, the terminal could not
 // be used, or a signal came for which `stopRequested` (when given) is true.
 std::optional<KitChoice> RunSetupScreen(const std::vector<std::string>& sdlDevices, const KitChoice& highlighted,
                                         bool (*stopRequested)() = nullptr);

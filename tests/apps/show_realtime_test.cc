@@ -271,7 +271,7 @@ TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
   test_terminal::TerminalChild show(
       test_process::BuiltProgram("show"), folder,
       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.string(), "TERM=xterm"});
-  ASSERT_TRUE(show.WaitForText("Esc: cancel"));
+  ASSERT_TRUE(show.WaitForText("Esc: keep the saved choice"));
   if (c.duringTheShow) {
     show.Type("\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -35,6 +35,8 @@ constexpr char Down[] = "\033OB";  // the other cursor-key encoding
 constexpr char Enter[] = "\r";
 constexpr char Escape[] = "\033";
 constexpr char DummyDevice[] = "System audio output device";  // SDL's dummy driver's only device
+// The screen's hint for Esc, which starts with the saved choice as it is.
+constexpr char EscapeHint[] = "Esc: keep the saved choice";
 
 struct Report {
   int configured = -1;
@@ -113,7 +115,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& keys, const std::files
   close(result[1]);
   TerminalRun run;
   run.screen = test_wait::ReadUntil(
-      master, [](const std::string& screen) { return screen.find("Esc: cancel") != std::string::npos; });
+      master, [](const std::string& screen) { return screen.find(EscapeHint) != std::string::npos; });
   for (const std::string& key : keys) {
     EXPECT_EQ(write(master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -189,6 +191,7 @@ TEST_P(SetupScreenTest, KitUsesTheChoiceItShould) {
     const TerminalRun run = RunOnTerminal(c.keys, home);
     report = run.report;
     EXPECT_EQ(report.modesRestored, 1);
+    EXPECT_NE(run.screen.find(EscapeHint), std::string::npos);
     EXPECT_NE(run.screen.find("mono"), std::string::npos);
     EXPECT_EQ(run.screen.find("stereo"), std::string::npos) << "the show never plays stereo";
   } else {
