@@ -65,4 +65,12 @@ bool WriteSettingsFile(const std::string& path, const KitChoice& choice) {
   return static_cast<bool>(file);
 }
 
+void TakeChoice(const KitChoice& choice, HostSettings& settings) {
+  settings.device = choice.device;
+  settings.sdlDeviceName = choice.sdlDeviceName;
+  settings.mixingRate = choice.mixingRate;
+  settings.sixteenBit = choice.sixteenBit;
+  settings.stereo = choice.stereo;
+}
+
 }  // namespace kit

@@ -26,4 +26,7 @@ std::optional<KitChoice> ReadSettingsFile(const std::string& path);
 // Writes the file, making its folder; false when that fails.
 bool WriteSettingsFile(const std::string& path, const KitChoice& choice);
 
+// The choice as the settings a host gives the kit: the device, rate and mode.
+void TakeChoice(const KitChoice& choice, HostSettings& settings);
+
 }  // namespace kit

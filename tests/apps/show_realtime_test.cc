@@ -296,6 +296,42 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 // clang-format on
 
+struct NoSetupCase {
+  const char* name;
+  const char* saved;  // kit.conf; nullptr for none
+  bool silent;        // whether the show plays without a word about sound
+};
+
+void PrintTo(const NoSetupCase& c, std::ostream* out) { *out << c.name; }
+
+class ShowNoSetupTest : public testing::TestWithParam<NoSetupCase> {};
+
+// On a terminal, --no-setup starts at once with the saved choice, or the
+// defaults: SDL's default device, which the driver asked for here lacks.
+TEST_P(ShowNoSetupTest, StartsWithTheSavedChoiceWithoutTheScreen) {
+  const NoSetupCase& c = GetParam();
+  const auto folder = fixture::MakeRunFolder("run");
+  WriteShortShow(folder);
+  if (c.saved != nullptr) {
+    std::filesystem::create_directories(folder / "tideglass");
+    std::ofstream(folder / "tideglass" / "kit.conf") << c.saved;
+  }
+  test_terminal::TerminalChild show(
+      test_process::BuiltProgram("show"), folder,
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=none-such", "XDG_CONFIG_HOME=" + folder.string(), "TERM=xterm"},
+      {"--no-setup"});
+  EXPECT_EQ(show.Wait(), 0) << show.Screen();
+  EXPECT_EQ(show.Screen().find("Sound setup"), std::string::npos) << show.Screen();
+  EXPECT_EQ(show.Screen().find("show: no sound device ("), c.silent ? std::string::npos : 0u) << show.Screen();
+  EXPECT_EQ(test_process::ReadText(folder / "tideglass" / "kit.conf"), c.saved != nullptr ? c.saved : "")
+      << "no new choice to save";
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSetup, ShowNoSetupTest,
+                         testing::Values(NoSetupCase{"TheSavedSilentDevice", "device=silent\nrate=22050\n", true},
+                                         NoSetupCase{"TheDefaultsWithoutASavedChoice", nullptr, false}),
+                         CaseName());
+
 // Without a terminal the setup screen does not show; SIGINT still ends the
 // show in order.
 TEST(ShowStopTest, SigintWithoutATerminalEndsInOrder) {

@@ -11,18 +11,20 @@
 namespace test_terminal {
 
 TerminalChild::TerminalChild(const std::filesystem::path& program, const std::filesystem::path& folder,
-                             std::vector<std::string> environment) {
+                             std::vector<std::string> environment, std::vector<std::string> arguments) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string path = program.string();
-  char* argv[] = {path.data(), nullptr};
+  std::vector<char*> argv{path.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const std::string where = folder.string();
   winsize size{24, 80, 0, 0};
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (chdir(where.c_str()) != 0) _exit(127);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
 }
@@ -47,16 +49,23 @@ void TerminalChild::Type(const std::string& keys) {
 
 void TerminalChild::Signal(int signal) { kill(pid_, signal); }
 
+void TerminalChild::ReadWhatIsThere() {
+  char buffer[512];
+  pollfd readable{master_, POLLIN, 0};
+  ssize_t count = 0;
+  while (poll(&readable, 1, 0) > 0 && (count = read(master_, buffer, sizeof buffer)) > 0) {
+    screen_.append(buffer, static_cast<size_t>(count));
+  }
+}
+
 int TerminalChild::Wait() {
   int status = 0;
+  // The terminal kept drained, so the child never waits to write.
   const bool ended = test_wait::WaitUntil([&] {
-    // Keep the terminal drained, so the child never waits to write.
-    char buffer[512];
-    pollfd readable{master_, POLLIN, 0};
-    while (poll(&readable, 1, 0) > 0 && read(master_, buffer, sizeof buffer) > 0) {
-    }
+    ReadWhatIsThere();
     return waitpid(pid_, &status, WNOHANG) == pid_;
   });
+  ReadWhatIsThere();
   if (!ended) return -1;
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -13,9 +13,10 @@ namespace test_terminal {
 
 class TerminalChild {
  public:
-  // Starts `program` in `folder` with exactly `environment` ("NAME=value").
+  // Starts `program` with `arguments` in `folder` with exactly `environment`
+  // ("NAME=value").
   TerminalChild(const std::filesystem::path& program, const std::filesystem::path& folder,
-                std::vector<std::string> environment);
+                std::vector<std::string> environment, std::vector<std::string> arguments = {});
   ~TerminalChild();  // ends the child if it still runs
   TerminalChild(const TerminalChild&) = delete;
   TerminalChild& operator=(const TerminalChild&) = delete;
@@ -26,10 +27,14 @@ class TerminalChild {
   void Signal(int signal);
   // The exit status, or 128 + the signal that ended it; -1 if it did not end.
   int Wait();
+  // Everything the child has drawn, up to the end once Wait has returned.
+  const std::string& Screen() const { return screen_; }
   // The terminal takes lines and echoes them, as it did before the child.
   bool TerminalIsSane() const;
 
  private:
+  void ReadWhatIsThere();
+
   pid_t pid_ = -1;
   int master_ = -1;
   std::string screen_;

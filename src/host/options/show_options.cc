@@ -5,7 +5,7 @@
 namespace host {
 
 const char* const ShowUsage =
-    "usage: show [--start TIME | --scene N] [--scaling sharp|nearest] [--pace | --no-pace] "
+    "usage: show [--start TIME | --scene N] [--scaling sharp|nearest] [--pace | --no-pace] [--no-setup] "
     "[--fullscreen] [--window WxH] [--frame-log FILE] [-vga]";
 
 namespace {
@@ -51,6 +51,11 @@ const Option Options[] = {
     {"--no-pace", "", "present as fast as the show draws, as the PC did", "no value",
      [](std::string_view, ShowOptions& o) {
        o.pace = false;
+       return true;
+     }},
+    {"--no-setup", "", "start with the saved sound choice (or the defaults), without the setup screen", "no value",
+     [](std::string_view, ShowOptions& o) {
+       o.setupScreen = false;
        return true;
      }},
     {"--fullscreen", "", "open the window in fullscreen", "no value",

@@ -18,6 +18,7 @@ struct ShowOptions {
   Scaling scaling = Scaling::Sharp;
   // Pace presents to the display or not; unset: paced.
   std::optional<bool> pace;
+  bool setupScreen = true;  // the kit's setup screen first; else the saved choice (or the defaults)
   bool fullscreen = false;
   std::optional<PictureSize> window;  // the window's first size
   std::string frameLog;               // where to log the presented frames and host keys; empty: nowhere

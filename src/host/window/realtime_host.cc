@@ -30,6 +30,7 @@
 #include "host/window/window_log.h"
 #include "kit/kit.h"
 #include "kit/kit_host.h"
+#include "kit/kit_settings.h"
 #include "platform/machine.h"
 #include "show/entry.h"
 #include "show/scene_status.h"
@@ -350,11 +351,17 @@ class WindowHost {
 };
 
 // The kit of the first run keeps its device for the runs after it; a stop
-// signal ends its setup screen as Esc does.
-kit::HostSettings FirstRunSettings() {
+// signal ends its setup screen as Esc does. Without the screen the kit
+// starts with the saved choice, as Esc on the screen would.
+kit::HostSettings FirstRunSettings(bool setupScreen) {
   kit::HostSettings settings;
   settings.keepDevice = true;
   settings.stopRequested = [] { return StopSignals::Caught() != 0; };
+  if (setupScreen) return settings;
+  settings.showSetupScreen = false;
+  if (const std::optional<kit::KitChoice> saved = kit::ReadSettingsFile(kit::SettingsFilePath())) {
+    kit::TakeChoice(*saved, settings);
+  }
   return settings;
 }
 
@@ -444,7 +451,7 @@ class WindowRun {
   int RunUntilNoSeek() {
     clock_.SetSceneStarts([] { return SceneStartsOfTheSong("data.dt2"); });
     host_.SetClock(&clock_);
-    kit::SetHostSettings(FirstRunSettings());
+    kit::SetHostSettings(FirstRunSettings(options_.setupScreen));
     std::optional<SeekTarget> target = SeekTarget::AskedFor(options_.scene, options_.start);
     std::optional<kit::HostSettings> rerun;
     for (;;) {

@@ -41,6 +41,8 @@ const OptionCase Cases[] = {
        o.window = PictureSize{800, 600};
      }},
     {{"--pace", "--no-pace"}, Outcome::Run, [](ShowOptions& o) { o.pace = false; }},
+    {{"--no-setup"}, Outcome::Run, [](ShowOptions& o) { o.setupScreen = false; }},
+    {{"--no-setup=yes"}, Outcome::Error, nullptr, "\"--no-setup=yes\""},
     {{"--start", "90"}, Outcome::Run, [](ShowOptions& o) { o.start = 90.0; }},
     {{"--start=1:30.5"}, Outcome::Run, [](ShowOptions& o) { o.start = 90.5; }},
     {{"--start", "0:00"}, Outcome::Run, [](ShowOptions& o) { o.start = 0.0; }},
