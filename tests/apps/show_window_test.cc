@@ -364,6 +364,7 @@ TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
   const test_json::FlatObject& first = lines.front();
   // The first frame shown is the scene's own, at its start.
   EXPECT_EQ(NumberOf(first, "bound"), BoundOfScene(scene));
+  EXPECT_EQ(NumberOf(first, "scene"), scene);
   const double arrived = NumberOf(first, "time");
   EXPECT_GE(arrived, SceneStart(scene));
   EXPECT_LT(arrived, SceneStart(scene) + 0.1);
