@@ -31,6 +31,7 @@
 #include "kit/kit_host.h"
 #include "platform/machine.h"
 #include "show/entry.h"
+#include "show/scene_list.h"
 #include "show/scene_status.h"
 #include "show/sync_timer.h"
 
@@ -348,6 +349,29 @@ class WindowHost {
   Clock::time_point nextRefresh_;
 };
 
+// The folder the show plays from, or false when it says why there is none.
+bool FindDataFolder(std::filesystem::path& dataFolder) {
+  std::string error;
+  std::error_code noCurrent;  // a deleted current directory holds no files
+  if (ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder, error)) return true;
+  Say(error);
+  return false;
+}
+
+// The scene list with the times the song in the data folder starts them.
+int ListScenes() {
+  std::filesystem::path dataFolder;
+  if (!FindDataFolder(dataFolder)) return FailureStatus;
+  std::string failure;
+  const std::vector<double> starts = SceneStartsOfTheSong((dataFolder / "data.dt2").string(), &failure);
+  if (starts.empty()) {
+    Say(failure);
+    return FailureStatus;
+  }
+  std::fputs(SceneListText(starts).c_str(), stdout);
+  return 0;
+}
+
 // The kit of the first run keeps its device for the runs after it; a stop
 // signal ends its setup screen as Esc does.
 kit::HostSettings FirstRunSettings() {
@@ -416,12 +440,7 @@ class WindowRun {
   // The show reads its data files from the current directory.
   bool EnterDataFolder() {
     std::filesystem::path dataFolder;
-    std::string error;
-    std::error_code noCurrent;  // a deleted current directory holds no files
-    if (!ChooseDataFolder(std::filesystem::current_path(noCurrent), InstalledDataFolder(), dataFolder, error)) {
-      Say(error);
-      return false;
-    }
+    if (!FindDataFolder(dataFolder)) return false;
     std::error_code entered;
     std::filesystem::current_path(dataFolder, entered);
     if (!entered) return true;
@@ -491,6 +510,7 @@ int RunShowInWindow(int argc, char** argv) {
   ShowOptions options;
   const std::string configPath = ShowConfigPath();
   if (const std::optional<int> answer = ReadSettings(configPath, argc, argv, options)) return *answer;
+  if (options.listScenes) return ListScenes();
   return WindowRun(options, configPath, argv[0]).Run();
 }
 
