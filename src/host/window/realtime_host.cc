@@ -200,7 +200,7 @@ class WindowHost {
 
   void Show() {
     window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
-    window_->Present();
+    window_->Present({clock_->ShowSeconds(), SceneOfBound(CurrentScene.bound.load())});
     log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(), CurrentScene.bound.load(),
                 platform::ScanOutModeName(frame_.mode), frame_.width, frame_.height, pixels_.get()});
   }
@@ -303,6 +303,7 @@ class WindowHost {
     if (!target) return;
     log_.Key(SDL_GetScancodeName(key), pressed);
     if (clock_->Paused() && window_) window_->ShowPaused(false);
+    if (window_) window_->ShowPlaceAfterSeek();
     if (IsAhead(*target)) {
       clock_->FastForward(*target);
       return;
