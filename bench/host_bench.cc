@@ -114,7 +114,7 @@ void BM_WholeRefresh(benchmark::State& state, const char* renderDriver) {
   for (auto _ : state) {
     platform::ScanOut(pixels.get(), frame);
     window.Get()->Upload(pixels.get(), frame.width, frame.height, frame.palette.data());
-    window.Get()->Present();
+    window.Get()->Present({});
   }
   ReleaseBackBuffer();
 }

@@ -175,11 +175,12 @@ const std::vector<Command>& Commands() {
        Unpack},
       {"syncs",
        "FILE",
-       "the cue sheet of a song's sync channel, with the scene\n"
-       "number (as show --scene takes it) each scene command starts",
+       "the scenes (numbered as show --scene takes them), when\n"
+       "a song starts each, then its sync channel's cue sheet",
        "Plays FILE (an Extended Module such as data.dt2) once through as the sound kit\n"
-       "plays it and prints the cue sheet of its sync channel: every sync command with\n"
-       "where and when it falls, and the scene each scene command starts.\n",
+       "plays it and prints the scene list, with when the song starts each scene and\n"
+       "where the show ends, then the cue sheet of its sync channel: every sync command\n"
+       "with where and when it falls, and the scene each scene command starts.\n",
        {},
        {"module file"},
        Syncs},

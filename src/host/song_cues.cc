@@ -1,21 +1,20 @@
 #include "host/song_cues.h"
 
-#include "show/sync_commands.h"
+#include "kit/kit.h"
+#include "kit/sync_cues.h"
+#include "show/scene_list.h"
 
 namespace host {
 
-std::vector<double> SceneStarts(const std::vector<kit::SyncCue>& cues) {
-  std::vector<double> starts{0.0, 0.0};
-  for (const kit::SyncCue& cue : cues) {
-    if (cue.command == NextScene) starts.push_back(cue.seconds);
-  }
-  return starts;
-}
-
-std::vector<double> SceneStartsOfTheSong(const std::string& songFile) {
+std::vector<double> SceneStartsOfTheSong(const std::string& songFile, std::string* failure) {
   kit::ModuleFileSummary song;
   std::string detail;
-  if (kit::SummariseModuleFile(songFile.c_str(), song, detail) != 0) return {};
+  if (const int error = kit::SummariseModuleFile(songFile.c_str(), song, detail); error != 0) {
+    if (failure != nullptr) {
+      *failure = songFile + ": " + KitErrorMessage(error) + (detail.empty() ? "" : " (" + detail + ")");
+    }
+    return {};
+  }
   return SceneStarts(song.cues);
 }
 

@@ -19,5 +19,9 @@ extern SceneStatus CurrentScene;
 constexpr int SceneCount = 18;
 constexpr int32_t LastPlainBound = 15;
 constexpr int32_t BoundOfScene(int scene) { return scene <= LastPlainBound ? scene : scene + 1; }
-// The scene a bound belongs to; 0 for bound 0 (start-up and shutdown).
-constexpr int SceneOfBound(int32_t bound) { return bound <= LastPlainBound ? bound : bound - 1; }
+// The scene a bound belongs to; 0 for bound 0 (start-up and shutdown) and
+// for any bound no scene runs under.
+constexpr int SceneOfBound(int32_t bound) {
+  if (bound < 1 || bound == LastPlainBound + 1 || bound > BoundOfScene(SceneCount)) return 0;
+  return bound <= LastPlainBound ? bound : bound - 1;
+}

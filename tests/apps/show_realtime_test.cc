@@ -136,6 +136,65 @@ TEST(ShowSettingsFolderTest, AnAnswerInsteadOfARunLeavesTheOldFolderAlone) {
   }
 }
 
+// --list-scenes reads data.dt2 and opens no window: it answers without a display.
+test_process::Launch ListScenesLaunch(const std::filesystem::path& folder) {
+  test_process::Launch launch = DummyDriverLaunch(folder);
+  launch.arguments.push_back("--list-scenes");
+  launch.setEnvironment.erase("SDL_VIDEODRIVER");
+  launch.unsetEnvironment = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  launch.outputFile = folder / "stdout.txt";
+  return launch;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(ShowListScenesTest, PrintsTheScenesWithTheTimesTheSongStartsThem) {
+  const auto folder = fixture::MakeRunFolder("run");
+  WriteShortShow(folder);
+  const test_process::Launch launch = ListScenesLaunch(folder);
+  EXPECT_EQ(test_process::RunToEnd(launch), 0);
+  EXPECT_EQ(test_process::ReadText(launch.errorFile), "");
+  const std::vector<std::string> lines = LinesOf(test_process::ReadText(launch.outputFile));
+  ASSERT_EQ(lines.size(), 20u);  // a heading, the eighteen scenes, the end
+  // The short show's scene commands come 0.2 s apart.
+  EXPECT_EQ(lines[1], "    1  0:00.00  0:00.20  knot in flight");
+  EXPECT_EQ(lines[16], "   16  0:03.00  0:00.20  kelp through glass");
+  EXPECT_EQ(lines[18], "   18  0:03.40  0:00.20  end card");
+  EXPECT_EQ(lines.back(), "  end  0:03.60");
+}
+
+TEST(ShowListScenesTest, WithoutASongItCanReadItSaysWhyInOneLine) {
+  const struct {
+    const char* name;
+    const char* song;  // the bytes of data.dt2 beside the short show's data.dt1; nullptr: no data files
+    const char* start;
+    const char* end;
+  } cases[] = {
+      {"no data files", nullptr, "show: data.dt1 and data.dt2 are not in the current directory /",
+       "or build and play the show with `make run` in its source folder"},
+      {"a song that is no module", "not a module", "show: /", "/data.dt2: Invalid module file"},
+  };
+  for (const auto& c : cases) {
+    const auto folder = fixture::MakeRunFolder("run");
+    if (c.song != nullptr) {
+      WriteShortShow(folder);
+      std::ofstream(folder / "data.dt2", std::ios::trunc) << c.song;
+    }
+    const test_process::Launch launch = ListScenesLaunch(folder);
+    EXPECT_EQ(test_process::RunToEnd(launch), 1) << c.name;
+    EXPECT_EQ(test_process::ReadText(launch.outputFile), "") << c.name;
+    const std::vector<std::string> lines = LinesOf(test_process::ReadText(launch.errorFile));
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_TRUE(lines[0].starts_with(c.start)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(c.end)) << lines[0];
+  }
+}
+
 TEST(ShowInstallTest, TheInstalledShowPlaysFromAnyFolderAndItsManifestListsEveryFile) {
   namespace fs = std::filesystem;
   const std::string cmake = test_x::FindProgram("cmake");

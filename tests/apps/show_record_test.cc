@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 using test_json::FlatObject;
 using test_json::Value;
 
-const std::vector<std::string> FrameKeys = {"frame", "time",  "tick",   "sceneIndex", "bound", "t",
-                                            "mode",  "width", "height", "palette",    "image"};
+const std::vector<std::string> FrameKeys = {"frame", "time", "tick",  "sceneIndex", "bound",   "scene",
+                                            "t",     "mode", "width", "height",     "palette", "image"};
 
 struct Recording {
   int status = -1;
@@ -628,6 +628,7 @@ TEST(ShowRecordStartTest, SecondsCountFromTheStartOfTheSceneAskedFor) {
   const auto first = static_cast<size_t>(Number(part.frames.front(), "frame"));
   ASSERT_GT(first, 0u);
   EXPECT_EQ(Number(whole.frames[first], "bound"), BoundOfScene(13));
+  EXPECT_EQ(Number(whole.frames[first], "scene"), 13);
   EXPECT_EQ(Number(whole.frames[first - 1], "bound"), BoundOfScene(12));
   // Esc one second after the scene began (the end of the frame before its
   // first) ends the show in the frame that covers that moment.

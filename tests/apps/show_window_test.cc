@@ -364,6 +364,7 @@ TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
   const test_json::FlatObject& first = lines.front();
   // The first frame shown is the scene's own, at its start.
   EXPECT_EQ(NumberOf(first, "bound"), BoundOfScene(scene));
+  EXPECT_EQ(NumberOf(first, "scene"), scene);
   const double arrived = NumberOf(first, "time");
   EXPECT_GE(arrived, SceneStart(scene));
   EXPECT_LT(arrived, SceneStart(scene) + 0.1);
@@ -447,6 +448,74 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   EXPECT_EQ(NumberOf(home.after.front(), "run"), NumberOf(*home.before, "run") + 1);
   EXPECT_LT(NumberOf(home.after.front(), "time"), 0.1);
   EXPECT_EQ(NumberOf(home.after.front(), "bound"), BoundOfScene(1));
+
+  Tool({"xdotool", "key", "Escape"});
+  EXPECT_EQ(show_.Wait(), 0) << Errors();
+}
+
+// A song that holds the show in the still picture of scene 8: seven scene
+// commands on its first rows, then the rest of one long pattern at 31 ticks
+// a row (0.62 s).
+content::XmModule StillPictureSong() {
+  std::vector<fixture::SyncRow> cues = {{0, SetFade, 32}};
+  for (int row = 1; row <= 7; ++row) cues.push_back({row, NextScene, 0});
+  return fixture::SyncModule(31, cues);
+}
+
+std::string HashText(const std::vector<uint8_t>& indices) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(host::PictureHash(indices.data(), indices.size())));
+  return hash;
+}
+
+// The time and the scene show over the picture while paused, in its top
+// left corner, and go some time after the show goes on; the picture the
+// show drew, which the frame log hashes and screenshots hold, never has them.
+TEST_F(ShowWindowTest, APauseShowsThePlaceOverThePictureButNotInTheShowsOwnPicture) {
+  const fs::path log = scratch_ / "frames.jsonl";
+  StartShow({"--scene", "8", "--frame-log", log.string()}, nullptr, StillPictureSong());
+  test_x::WindowGeometry window;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return !(window = Window()).id.empty(); })) << Errors();
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return ShowsPicture(CheckWindow(Screen(), window)); })) << Errors();
+  const test_x::Screen plain = Screen();
+
+  Tool({"xdotool", "windowfocus", "--sync", window.id});
+  Tool({"xdotool", "key", "space"});
+  test_x::Screen paused;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] { return (paused = Screen()).rgb != plain.rgb; })) << Errors();
+  ASSERT_EQ(paused.width, plain.width);
+  const host::PictureRect picture = host::FitFourByThree(window.width, window.height);
+  int changed = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      if (paused.At(x, y) == plain.At(x, y)) continue;
+      ++changed;
+      const int px = x - window.x - picture.x, py = y - window.y - picture.y;
+      ASSERT_TRUE(px >= 0 && px < picture.width / 2 && py >= 0 && py < picture.height / 2) << x << "," << y;
+    }
+  EXPECT_GT(changed, 1000);
+
+  // A screenshot while paused holds the picture the log hashed before the pause.
+  const AroundKey pause = FramesAround(LogLines(log), "Space", 0);
+  ASSERT_TRUE(pause.before.has_value());
+  EXPECT_EQ(NumberOf(*pause.before, "scene"), 8);
+  const std::string shown = TextOf(*pause.before, "picture");
+  Tool({"xdotool", "key", "F12"});
+  test_png::DecodedPng shot;
+  ASSERT_TRUE(PollWhileRunning(show_, [&] {
+    shot = test_png::ReadPng((scratch_ / "pictures" / "tideglass" / "screenshot-0001.png").string());
+    return shot.width > 0;
+  })) << Errors();
+  EXPECT_EQ(HashText(shot.rows), shown);
+
+  // Going on: the place goes, and the frames shown with it and after it are
+  // the picture as before.
+  Tool({"xdotool", "key", "space"});
+  EXPECT_TRUE(PollWhileRunning(show_, [&] { return Screen().rgb == plain.rgb; })) << Errors();
+  const AroundKey resumed = FramesAround(LogLines(log), "Space", 1);
+  ASSERT_FALSE(resumed.after.empty());
+  for (const test_json::FlatObject& frame : resumed.after) EXPECT_EQ(TextOf(frame, "picture"), shown);
 
   Tool({"xdotool", "key", "Escape"});
   EXPECT_EQ(show_.Wait(), 0) << Errors();

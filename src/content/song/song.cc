@@ -7,6 +7,8 @@
 #include "content/song/song_score.h"
 #include "kit/kit.h"
 #include "kit/sync_cues.h"
+#include "show/scene_list.h"
+#include "show/scene_names.h"
 #include "show/scene_status.h"
 
 namespace content {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int InvalidModule = 15;
 
+// Beside each scene command, the scene it starts by the number show --scene
+// takes and the name the scene list gives it.
 void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
   std::printf("order  row  seconds  command        parameter  scene\n");
   int scenes = 0;
@@ -21,12 +25,12 @@ void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
     std::printf("%5d  %3d  %7.3f  %-13s  %9d", cue.order, cue.row, cue.seconds, SyncCommandName(cue.command),
                 static_cast<int>(cue.parameter));
     if (cue.command == static_cast<int32_t>(SyncCommand::NextScene)) {
-      // The scene as a viewer counts it, the number show --scene takes.
-      const int bound = SceneStartedByNextScene(++scenes);
-      if (bound > LastSceneBound)
+      const int scene = SceneOfBound(SceneStartedByNextScene(++scenes));
+      const std::string_view name = SceneName(scene);
+      if (scene == 0)
         std::printf("  end of show");
       else
-        std::printf("  %d", SceneOfBound(bound));
+        std::printf("  %d %.*s", scene, static_cast<int>(name.size()), name.data());
     }
     std::printf("\n");
   }
@@ -44,6 +48,7 @@ std::string PrintSyncCueSheet(const std::string& moduleFile) {
   if (kit::ListSyncCues(bytes.data(), bytes.size(), cues) == InvalidModule) {
     return moduleFile + " is not an Extended Module of at least 14 channels";
   }
+  std::printf("%s\n", SceneListText(SceneStarts(cues)).c_str());
   PrintCueSheet(cues);
   return {};
 }

@@ -52,7 +52,6 @@ const std::vector<SongCue>& SongCues();
 // The bound of the scene that the n-th NextScene command (1-based) starts:
 // the show itself steps over bound 16, and the 18th command ends the show.
 int SceneStartedByNextScene(int n);
-constexpr int LastSceneBound = 19;
 constexpr int EndOfShow = 20;  // what SceneStartedByNextScene gives for the last command
 
 }  // namespace content

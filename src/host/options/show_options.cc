@@ -6,7 +6,7 @@ namespace host {
 
 const char* const ShowUsage =
     "usage: show [--start TIME | --scene N] [--scaling sharp|nearest] [--pace | --no-pace] [--no-setup] "
-    "[--fullscreen] [--window WxH] [--frame-log FILE] [-vga]";
+    "[--fullscreen] [--window WxH] [--frame-log FILE] [--list-scenes] [-vga]";
 
 namespace {
 
@@ -77,6 +77,11 @@ const Option Options[] = {
      [](std::string_view v, ShowOptions& o) {
        o.frameLog = v;
        return !v.empty();
+     }},
+    {"--list-scenes", "", "print the scene list (number, start, length, name) without playing", "no value",
+     [](std::string_view, ShowOptions& o) {
+       o.listScenes = true;
+       return true;
      }},
 };
 

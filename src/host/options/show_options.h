@@ -22,6 +22,7 @@ struct ShowOptions {
   bool fullscreen = false;
   std::optional<PictureSize> window;  // the window's first size
   std::string frameLog;               // where to log the presented frames and host keys; empty: nowhere
+  bool listScenes = false;            // print the scene list instead of playing the show
   // What the show itself gets after the program name: every argument that is
   // not one of the host's options, in order.
   std::vector<std::string> showArguments;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/byte_vectors.h"
+#include "show/scene_status.h"
 
 namespace host {
 namespace {
@@ -71,6 +72,8 @@ void FormatFrameLine(const FrameRecord& record, std::string& line) {
   AppendNumber(line, record.sceneIndex);
   line.append(",\"bound\":");
   AppendNumber(line, record.bound);
+  line.append(",\"scene\":");
+  AppendNumber(line, SceneOfBound(record.bound));
   line.append(",\"t\":");
   if (record.hasTime) {
     AppendNumber(line, record.t);

@@ -23,7 +23,8 @@ struct FrameRecord {
 };
 
 // Replaces `line` with the record as one JSON object and a newline, keys in
-// the order of FrameRecord. Reuses the string's storage, so a string that has
+// the order of FrameRecord, with "scene" after "bound": the number of the
+// scene the bound belongs to (SceneOfBound), 0 outside the scenes. Reuses the string's storage, so a string that has
 // held one line holds the next without allocating.
 void FormatFrameLine(const FrameRecord& record, std::string& line);
 

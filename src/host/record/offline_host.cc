@@ -29,6 +29,7 @@
 #include "platform/machine.h"
 #include "platform/virtual_clock.h"
 #include "show/entry.h"
+#include "show/scene_list.h"
 #include "show/scene_status.h"
 #include "show/sync_timer.h"
 
@@ -129,13 +130,6 @@ double ExpectedSeconds(const RecordOptions& options, const std::filesystem::path
 
 int64_t ExpectedFrames(const RecordOptions& options, const std::filesystem::path& dataFolder) {
   return std::llround(ExpectedSeconds(options, dataFolder) * options.framesPerSecond);
-}
-
-std::string ClockText(double seconds) {
-  const auto hundredths = static_cast<long long>(std::llround(seconds * 100.0));
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-  return text;
 }
 
 void PrintVideoSummary(const std::string& file, const RecordOptions& options, int64_t frames) {

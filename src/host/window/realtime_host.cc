@@ -33,6 +33,7 @@
 #include "kit/kit_settings.h"
 #include "platform/machine.h"
 #include "show/entry.h"
+#include "show/scene_list.h"
 #include "show/scene_status.h"
 #include "show/sync_timer.h"
 
@@ -201,7 +202,7 @@ class WindowHost {
 
   void Show() {
     window_->Upload(pixels_.get(), frame_.width, frame_.height, ViewedPalette(frame_));
-    window_->Present();
+    window_->Present({clock_->ShowSeconds(), SceneOfBound(CurrentScene.bound.load())});
     log_.Frame({run_, clock_->ShowSeconds(), TickCount.load(), SceneIndex.load(), CurrentScene.bound.load(),
                 platform::ScanOutModeName(frame_.mode), frame_.width, frame_.height, pixels_.get()});
   }
@@ -304,6 +305,7 @@ class WindowHost {
     if (!target) return;
     log_.Key(SDL_GetScancodeName(key), pressed);
     if (clock_->Paused() && window_) window_->ShowPaused(false);
+    if (window_) window_->ShowPlaceAfterSeek();
     if (IsAhead(*target)) {
       clock_->FastForward(*target);
       return;
@@ -349,6 +351,23 @@ class WindowHost {
   Clock::duration period_ = std::chrono::microseconds(16667);
   Clock::time_point nextRefresh_;
 };
+
+// The scene list with the times the song in the data folder starts them.
+int ListScenes() {
+  std::filesystem::path dataFolder;
+  std::string failure;
+  if (!FindDataFolder(dataFolder, failure)) {
+    Say(failure);
+    return FailureStatus;
+  }
+  const std::vector<double> starts = SceneStartsOfTheSong((dataFolder / "data.dt2").string(), &failure);
+  if (starts.empty()) {
+    Say(failure);
+    return FailureStatus;
+  }
+  std::fputs(SceneListText(starts).c_str(), stdout);
+  return 0;
+}
 
 // The kit of the first run keeps its device for the runs after it; a stop
 // signal ends its setup screen as Esc does. Without the screen the kit
@@ -502,6 +521,7 @@ int RunShowInWindow(int argc, char** argv) {
   ShowOptions options;
   const std::string configPath = ShowConfigPath();
   if (const std::optional<int> answer = ReadSettings(configPath, argc, argv, options)) return *answer;
+  if (options.listScenes) return ListScenes();
   return WindowRun(options, configPath, argv[0]).Run();
 }
 

@@ -1,6 +1,7 @@
 #include "host/window/show_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -157,26 +158,50 @@ void ShowWindow::Upload(const uint8_t* pixels, int width, int height, const uint
 
 void ShowWindow::Redraw() { drawn_ = false; }
 
-void ShowWindow::Present() {
+void ShowWindow::Present(const ShowPlace& place) {
   SDL_Renderer* renderer = renderer_.get();
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const PictureSize output{outputWidth, outputHeight};
-  if (drawn_ && presentedOutput_ == output) return;
+  place_ = place;
+  placeOverlay_.TextFor(std::chrono::steady_clock::now(), place_, nextPlaceText_);
+  if (drawn_ && presentedOutput_ == output && nextPlaceText_ == placeText_) return;
+  placeText_.swap(nextPlaceText_);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const PictureRect rect = FitFourByThree(outputWidth, outputHeight);
   if (picture_ && rect.width > 0 && rect.height > 0) {
     const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopy(renderer, picture_.get(), nullptr, &target);
+    if (!placeText_.empty()) DrawPlace(rect);
   }
   SDL_RenderPresent(renderer);
   drawn_ = true;
   presentedOutput_ = output;
 }
 
+// White text on a dark, translucent box.
+void ShowWindow::DrawPlace(const PictureRect& picture) {
+  constexpr uint8_t BoxAlpha = 160;
+  PictureRect box;
+  LayOutPlaceText(placeText_, picture, box, placeGlyphs_);
+  placeRects_.clear();
+  for (const PictureRect& glyph : placeGlyphs_) placeRects_.push_back({glyph.x, glyph.y, glyph.width, glyph.height});
+  SDL_Renderer* renderer = renderer_.get();
+  const SDL_Rect boxRect{box.x, box.y, box.width, box.height};
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, BoxAlpha);
+  SDL_RenderFillRect(renderer, &boxRect);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+  SDL_RenderFillRects(renderer, placeRects_.data(), static_cast<int>(placeRects_.size()));
+}
+
 void ShowWindow::ShowPaused(bool paused) {
   SDL_SetWindowTitle(window_.get(), paused ? PausedWindowTitle : WindowTitle);
+  placeOverlay_.SetPaused(paused, std::chrono::steady_clock::now());
+  // Nothing is presented while paused: the place shows now.
+  if (paused) Present(place_);
 }
 
 void ShowWindow::ToggleFullscreen() {

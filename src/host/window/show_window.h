@@ -13,6 +13,7 @@
 
 #include "host/picture/picture_geometry.h"
 #include "host/picture/picture_scaler.h"
+#include "host/window/place_overlay.h"
 
 namespace host {
 
@@ -42,10 +43,11 @@ class ShowWindow {
   // picture texture, at the size the picture has in the window now; nothing
   // when that texture already holds this picture at this size.
   void Upload(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette);
-  // Draws the uploaded picture, letterboxed, and presents it (never waiting
-  // for the display's refresh); nothing when neither the picture nor the
-  // window's size has changed since the last present.
-  void Present();
+  // Draws the uploaded picture, letterboxed, with the show's place over it
+  // while that shows (see PlaceOverlay), and presents it (never waiting for
+  // the display's refresh); nothing when neither the picture, the window's
+  // size nor the text over the picture has changed since the last present.
+  void Present(const ShowPlace& place);
   // The next present draws again (the window was exposed, shown, resized).
   void Redraw();
 
@@ -53,8 +55,12 @@ class ShowWindow {
   // no window manager would do it, the window itself becomes borderless and
   // as large as the display.
   void ToggleFullscreen();
-  // The title says whether the show is paused.
+  // The title says whether the show is paused, and the place of the last
+  // present shows over the picture at once, until the show goes on and for
+  // a while after.
   void ShowPaused(bool paused);
+  // A seek: the place shows over the picture for a while from the next present.
+  void ShowPlaceAfterSeek() { placeOverlay_.Seeked(); }
   // Hides the mouse cursor while it is over the picture (window coordinates).
   void TrackMouse(int x, int y);
   // The refresh rate of the display the window is on; 60 when unknown.
@@ -65,6 +71,7 @@ class ShowWindow {
  private:
   ShowWindow(Scaling scaling, WindowHandle window, RendererHandle renderer);
   bool EnsurePictureTexture(const PictureSize& size);
+  void DrawPlace(const PictureRect& picture);
   // Whether the texture was made from this picture and palette.
   bool Shows(const uint8_t* pixels, int width, int height, const uint8_t* dacPalette) const;
 
@@ -85,6 +92,12 @@ class ShowWindow {
   PictureSize shownSize_;
   bool drawn_ = false;  // the last present drew the texture as it is now
   PictureSize presentedOutput_;
+  PlaceOverlay placeOverlay_;
+  ShowPlace place_;        // of the last present
+  std::string placeText_;  // over the last present; empty: none
+  std::string nextPlaceText_;
+  std::vector<PictureRect> placeGlyphs_;
+  std::vector<SDL_Rect> placeRects_;
 };
 
 }  // namespace host

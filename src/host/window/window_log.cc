@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "show/scene_status.h"
+
 namespace host {
 
 uint64_t PictureHash(const uint8_t* bytes, size_t count) {
@@ -35,10 +37,11 @@ void WindowLog::Frame(const PresentedFrame& frame) {
   const uint64_t hash = PictureHash(frame.pixels, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
   std::fprintf(file_,
                "{\"wall\":%.6f,\"run\":%d,\"time\":%.6f,\"tick\":%d,\"sceneIndex\":%d,"
-               "\"bound\":%d,\"mode\":\"%.*s\",\"width\":%d,\"height\":%d,"
+               "\"bound\":%d,\"scene\":%d,\"mode\":\"%.*s\",\"width\":%d,\"height\":%d,"
                "\"picture\":\"%016" PRIx64 "\"}\n",
                Wall(std::chrono::steady_clock::now()), frame.run, frame.showSeconds, frame.tick, frame.sceneIndex,
-               frame.bound, static_cast<int>(frame.mode.size()), frame.mode.data(), frame.width, frame.height, hash);
+               frame.bound, SceneOfBound(frame.bound), static_cast<int>(frame.mode.size()), frame.mode.data(),
+               frame.width, frame.height, hash);
 }
 
 void WindowLog::Key(std::string_view name, std::chrono::steady_clock::time_point pressed) {

@@ -1,7 +1,8 @@
 // The real-time host's log of what it did, for tests and for measuring the
 // window: one JSON line per presented frame and per key the host took. A
 // frame line holds the time since the program started ("wall"), the run
-// (each seek starts one), the show's time and scene state, and an FNV-1a
+// (each seek starts one), the show's time and scene state (the scene's
+// number beside its bound, 0 outside the scenes), and an FNV-1a
 // hash of the picture's palette indices, which a test can hold against the
 // pictures of a recording. Lines are written as they happen, unbuffered.
 #pragma once

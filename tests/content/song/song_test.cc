@@ -19,6 +19,8 @@
 #include "content/song/song_arrangement.h"
 #include "content/song/song_score.h"
 #include "kit/sync_cues.h"
+#include "show/scene_list.h"
+#include "show/scene_names.h"
 
 namespace {
 
@@ -272,7 +274,7 @@ std::filesystem::path WriteTemporary(const std::string& name, const std::vector<
   return path;
 }
 
-TEST(SyncsCommand, PrintsTheCueSheetOfTheSong) {
+TEST(SyncsCommand, PrintsTheScenesThenTheCueSheetOfTheSong) {
   const std::filesystem::path path = WriteTemporary("song_test_data.dt2", SongBytes());
   std::string printed;
   ASSERT_EQ(RunSyncs({"show-data", "syncs", path.string()}, printed), 0);
@@ -281,21 +283,38 @@ TEST(SyncsCommand, PrintsTheCueSheetOfTheSong) {
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(printed.substr(start, end - start));
-  ASSERT_EQ(lines.size(), content::SongCues().size() + 1);  // a heading, then one line per cue
-  // Beside each scene command, the scene it starts as show --scene numbers
-  // them: 2 to 18 in order, then the end of the show.
-  std::vector<std::string> scenes;
-  for (const std::string& line : lines) {
-    if (line.find("NextScene") != std::string::npos) scenes.push_back(line.substr(line.rfind("  ") + 2));
-  }
-  ASSERT_EQ(scenes.size(), 18u);
-  for (int n = 2; n <= 18; ++n) EXPECT_EQ(scenes[n - 2], std::to_string(n));
-  EXPECT_EQ(scenes.back(), "end of show");
-  EXPECT_EQ(lines[1], "    0    0    0.000  SetFade                0");
+  // The scene list, an empty line, the cue sheet.
+  const auto gap = std::find(lines.begin(), lines.end(), "");
+  ASSERT_NE(gap, lines.end());
+  const std::vector<std::string> list(lines.begin(), gap);
+  const std::vector<std::string> sheet(gap + 1, lines.end());
+  ASSERT_EQ(list.size(), size_t{SceneCount} + 2);           // a heading, every scene, the end
+  ASSERT_EQ(sheet.size(), content::SongCues().size() + 1);  // a heading, then one line per cue
+  EXPECT_EQ(list[1], "    1  0:00.00  0:05.76  knot in flight");
+  EXPECT_EQ(sheet[1], "    0    0    0.000  SetFade                0");
   // The first scene command starts scene 2 at 5.76 s.
-  EXPECT_EQ(lines[5], "    0   48    5.760  NextScene              0  2");
-  EXPECT_NE(lines.back().find("NextScene"), std::string::npos);
-  EXPECT_NE(lines.back().find("end of show"), std::string::npos);
+  EXPECT_EQ(sheet[5], "    0   48    5.760  NextScene              0  2 title over water");
+
+  // Beside each scene command, the scene it starts as show --scene numbers
+  // them, 2 to 18 in order, with its name, then the end of the show; the
+  // list starts each scene, and ends the show, when its command is heard.
+  constexpr size_t SceneColumn = 47;
+  std::vector<std::pair<double, std::string>> started;
+  for (const std::string& line : sheet) {
+    if (line.find("NextScene") == std::string::npos) continue;
+    started.emplace_back(std::stod(line.substr(12, 7)), line.substr(SceneColumn));
+  }
+  ASSERT_EQ(started.size(), size_t{SceneCount});
+  for (int n = 2; n <= SceneCount; ++n) {
+    const auto& [seconds, scene] = started[n - 2];
+    EXPECT_EQ(scene, std::to_string(n) + " " + std::string(SceneName(n)));
+    char start[16];
+    std::snprintf(start, sizeof start, "%5d  %s", n, ClockText(seconds).c_str());
+    EXPECT_EQ(list[n].substr(0, 14), start);
+  }
+  EXPECT_EQ(started.back().second, "end of show");
+  EXPECT_EQ(list.back(), "  end  " + ClockText(started.back().first));
+  EXPECT_NE(sheet.back().find("NextScene              0  end of show"), std::string::npos);
 }
 
 TEST(SyncsCommand, FailsWithOneLineOnBadInput) {

@@ -49,11 +49,18 @@ const OptionCase Cases[] = {
     {{"--scene", "13"}, Outcome::Run, [](ShowOptions& o) { o.scene = 13; }},
     {{"--scene=1"}, Outcome::Run, [](ShowOptions& o) { o.scene = 1; }},
     {{"--scene", "18"}, Outcome::Run, [](ShowOptions& o) { o.scene = 18; }},
+    {{"--list-scenes", "--scene", "3"},
+     Outcome::Run,
+     [](ShowOptions& o) {
+       o.listScenes = true;
+       o.scene = 3;
+     }},
     {{"--help"}, Outcome::Help},
     {{"-h"}, Outcome::Help},
     {{"--version"}, Outcome::Version},
     {{"--bogus"}, Outcome::Error, nullptr, "\"--bogus\""},
     {{"--fullscreen=yes"}, Outcome::Error, nullptr, "\"--fullscreen=yes\""},
+    {{"--list-scenes=all"}, Outcome::Error, nullptr, "\"--list-scenes=all\""},
     {{"--start", "-3"}, Outcome::Error, nullptr, "--start needs"},
     {{"--start", "1:60"}, Outcome::Error, nullptr, "\"1:60\""},
     {{"--start", "1:5"}, Outcome::Error, nullptr, "\"1:5\""},

@@ -30,7 +30,7 @@ TEST(FrameLogTest, LineHasExactlyTheKeysInOrderWithNullsForMissingTimeAndImage) 
   std::string line;
   FormatFrameLine(record, line);
   EXPECT_EQ(line,
-            "{\"frame\":0,\"time\":0.0,\"tick\":0,\"sceneIndex\":0,\"bound\":0,\"t\":null,"
+            "{\"frame\":0,\"time\":0.0,\"tick\":0,\"sceneIndex\":0,\"bound\":0,\"scene\":0,\"t\":null,"
             "\"mode\":\"text\",\"width\":640,\"height\":400,\"palette\":\"" +
                 Repeat("00", 768) + "\",\"image\":null}\n");
 }
@@ -57,7 +57,7 @@ TEST(FrameLogTest, ValuesOfARunningSceneAndThePaletteAsLowercaseHex) {
   std::string line;
   FormatFrameLine(record, line);
   EXPECT_EQ(line,
-            "{\"frame\":1234567,\"time\":0.5,\"tick\":7,\"sceneIndex\":10012,\"bound\":13,"
+            "{\"frame\":1234567,\"time\":0.5,\"tick\":7,\"sceneIndex\":10012,\"bound\":13,\"scene\":13,"
             "\"t\":-300,\"mode\":\"planar4\",\"width\":360,\"height\":240,\"palette\":\"3f0a10" +
                 Repeat("00", 764) + "2b\",\"image\":\"frame-1234567.png\"}\n");
 
@@ -65,6 +65,28 @@ TEST(FrameLogTest, ValuesOfARunningSceneAndThePaletteAsLowercaseHex) {
   record.t = 0;
   FormatFrameLine(record, line);
   EXPECT_NE(line.find("\"t\":0,"), std::string::npos);
+}
+
+// The scene as a viewer counts it, beside the bound it runs under: the
+// show steps over bound 16, so the scenes after bound 15 are one less.
+TEST(FrameLogTest, SceneIsTheNumberOfTheBoundsScene) {
+  uint8_t palette[768] = {};
+  const struct {
+    int32_t bound;
+    const char* pair;
+  } cases[] = {
+      {0, "\"bound\":0,\"scene\":0,"},    {1, "\"bound\":1,\"scene\":1,"},    {15, "\"bound\":15,\"scene\":15,"},
+      {17, "\"bound\":17,\"scene\":16,"}, {19, "\"bound\":19,\"scene\":18,"},
+  };
+  for (const auto& c : cases) {
+    FrameRecord record;
+    record.bound = c.bound;
+    record.mode = "13h";
+    record.palette = palette;
+    std::string line;
+    FormatFrameLine(record, line);
+    EXPECT_NE(line.find(c.pair), std::string::npos) << line.substr(0, 80);
+  }
 }
 
 // Every byte value, three times over in different places: two lowercase

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -35,7 +36,7 @@ class WindowDrawingTest : public ::testing::Test {
   // Uploads the picture and presents it; returns the window's surface.
   std::vector<uint8_t> Show() {
     window_->Upload(pixels_.data(), 320, 200, palette_.data());
-    window_->Present();
+    window_->Present({});
     return Surface();
   }
   std::vector<uint8_t> Surface() const {
@@ -71,7 +72,7 @@ TEST_F(WindowDrawingTest, TheSamePictureIsNotDrawnAgainUntilTheWindowAsksForIt) 
   const std::vector<uint8_t> scribbled = Surface();
   EXPECT_TRUE(Show() == scribbled);
   window_->Redraw();
-  window_->Present();
+  window_->Present({});
   EXPECT_TRUE(Surface() == first);
 }
 
@@ -98,6 +99,49 @@ TEST_F(WindowDrawingTest, APictureThatChangedInOnePlaceIsDrawnAgain) {
     EXPECT_TRUE(after != before);
     EXPECT_LT(std::count(after.begin(), after.end(), 0x55), static_cast<std::ptrdiff_t>(after.size() / 2))
         << "the scribble stayed";
+  }
+}
+
+// A seek shows the show's place at the next present, a pause at once (no
+// present comes while paused), over the picture's top left corner only.
+TEST_F(WindowDrawingTest, ASeekOrAPauseDrawsThePlaceInThePicturesTopLeftCorner) {
+  struct Trigger {
+    const char* name;
+    void (*apply)(ShowWindow& window, const ShowPlace& place);
+  };
+  const Trigger triggers[] = {
+      {"seek",
+       [](ShowWindow& window, const ShowPlace& place) {
+         window.ShowPlaceAfterSeek();
+         window.Present(place);
+       }},
+      {"pause", [](ShowWindow& window, const ShowPlace&) { window.ShowPaused(true); }},
+  };
+  const ShowPlace place{88.4, 13};
+  for (const Trigger& trigger : triggers) {
+    SCOPED_TRACE(trigger.name);
+    std::string error;
+    window_ = ShowWindow::Open(WindowSettings{}, error);  // one whose place has not shown
+    ASSERT_NE(window_, nullptr) << error;
+    const std::vector<uint8_t> plain = Show();
+    window_->Present(place);
+    ASSERT_TRUE(Surface() == plain);
+    trigger.apply(*window_, place);
+    const std::vector<uint8_t> placed = Surface();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_->Handle());
+    const PictureRect picture = FitFourByThree(surface->w, surface->h);
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    int changed = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const size_t at = static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(x * bytesPerPixel);
+        if (std::memcmp(&plain[at], &placed[at], static_cast<size_t>(bytesPerPixel)) == 0) continue;
+        ++changed;
+        EXPECT_TRUE(x >= picture.x && x < picture.x + picture.width / 2 && y >= picture.y &&
+                    y < picture.y + picture.height / 2)
+            << x << "," << y;
+      }
+    EXPECT_GT(changed, 1000);
   }
 }
 
