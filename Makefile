@@ -37,7 +37,7 @@ build: deps
 # the build folder beside the data files.
 VIDEO = $(BUILD)/tideglass.mp4
 RENDER_VIDEO = ./apps/show-record --video tideglass.mp4 && \
-  echo "The show is in $(VIDEO); play it with any video player, for example: mpv $(VIDEO)"
+  echo "The show is in $(VIDEO); open it with any video player"
 
 # Without a display (the show's status 3) the show goes into the video file instead.
 run: build
