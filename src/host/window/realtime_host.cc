@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "common/settings_folder.h"
@@ -25,6 +23,7 @@
 #include "host/stop_signals.h"
 #include "host/window/scan_codes.h"
 #include "host/window/screenshot.h"
+#include "host/window/seek_keys.h"
 #include "host/window/seeking_clock.h"
 #include "host/window/show_window.h"
 #include "host/window/window_log.h"
@@ -112,25 +111,15 @@ class SdlVideo {
   std::string reason_;
 };
 
-// A seek the window's keys ask for, from where the show is now.
-std::optional<SeekTarget> SeekFor(SDL_Scancode key, double showSeconds, int32_t bound) {
-  constexpr double Step = 10.0;
-  const int scene = std::max(SceneOfBound(bound), 1);
+std::optional<SeekKey> SeekKeyOf(SDL_Scancode key) {
   switch (key) {
-    case SDL_SCANCODE_RIGHT: return SeekTarget::AtTime(showSeconds + Step);
-    case SDL_SCANCODE_LEFT: return SeekTarget::AtTime(std::max(showSeconds - Step, 0.0));
-    case SDL_SCANCODE_HOME: return SeekTarget::AtTime(0.0);
-    case SDL_SCANCODE_PAGEDOWN:
-      if (scene == SceneCount) return std::nullopt;
-      return SeekTarget::AtScene(scene + 1);
-    case SDL_SCANCODE_PAGEUP: return SeekTarget::AtScene(std::max(scene - 1, 1));
+    case SDL_SCANCODE_RIGHT: return SeekKey::Right;
+    case SDL_SCANCODE_LEFT: return SeekKey::Left;
+    case SDL_SCANCODE_HOME: return SeekKey::Home;
+    case SDL_SCANCODE_PAGEDOWN: return SeekKey::PageDown;
+    case SDL_SCANCODE_PAGEUP: return SeekKey::PageUp;
     default: return std::nullopt;
   }
-}
-
-bool IsSeekKey(SDL_Scancode key) {
-  return key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_HOME ||
-         key == SDL_SCANCODE_PAGEDOWN || key == SDL_SCANCODE_PAGEUP;
 }
 
 // When a key event happened, on the steady clock (SDL stamps events in
@@ -144,10 +133,8 @@ Clock::time_point PressedAt(const SDL_KeyboardEvent& key) {
 // it opens the window when the show leaves text mode and closes it when the
 // show returns to it, and once per display refresh it shows the scan-out
 // with the DAC as it is then and passes the window's events on. The keys
-// that seek and pause are the host's. A seek ahead fast-forwards the run
-// there; a seek back lets the run go (it ends at once, in virtual time) and
-// asks for a new one that fast-forwards from the start to the target. A
-// pause stops the clock and the sound and sleeps until an event comes.
+// that seek (see SeekKeys) and pause are the host's. A pause stops the
+// clock and the sound and sleeps until an event comes.
 class WindowHost {
  public:
   explicit WindowHost(const ShowOptions& options)
@@ -157,18 +144,21 @@ class WindowHost {
         nextRefresh_(Clock::now()) {}
 
   bool WindowFailed() const { return failed_; }
-  void SetClock(SeekingClock* clock) { clock_ = clock; }
+  void SetClock(SeekingClock* clock) {
+    clock_ = clock;
+    seeks_.emplace(*clock, [] { PressEsc(); });
+  }
   WindowLog& Log() { return log_; }
   void BeginRun() { ++run_; }
 
   void Pump() {
     // A stop signal ends the show as Esc does, paused or not.
-    while (clock_->Paused() && !seek_ && StopSignals::Caught() == 0) WaitWhilePaused();
+    while (clock_->Paused() && !seeks_->SeekAsked() && StopSignals::Caught() == 0) WaitWhilePaused();
     if (StopSignals::Caught() != 0) {
       GoOn();
       PressEsc();
     }
-    if (seek_ || clock_->FastForwarding()) return;
+    if (seeks_->SeekAsked() || clock_->FastForwarding()) return;
     if (pace_) std::this_thread::sleep_until(nextRefresh_);
     const Clock::time_point now = Clock::now();
     if (now < nextRefresh_) return;
@@ -185,7 +175,7 @@ class WindowHost {
   }
 
   // The seek asked for in the run that just ended, if any.
-  std::optional<SeekTarget> TakeSeek() { return std::exchange(seek_, std::nullopt); }
+  std::optional<SeekTarget> TakeSeek() { return seeks_->TakeSeek(); }
 
  private:
   void Refresh() {
@@ -196,7 +186,7 @@ class WindowHost {
     if (!window_) return;
     HandleEvents();
     // A seek was asked for: this frame is no longer the one to show.
-    if (seek_ || clock_->FastForwarding()) return;
+    if (seeks_->SeekAsked() || clock_->FastForwarding()) return;
     Show();
   }
 
@@ -234,7 +224,7 @@ class WindowHost {
 
   void HandleEvents() {
     SDL_Event event;
-    while (!seek_ && !clock_->FastForwarding() && SDL_PollEvent(&event) != 0) HandleEvent(event);
+    while (!seeks_->SeekAsked() && !clock_->FastForwarding() && SDL_PollEvent(&event) != 0) HandleEvent(event);
   }
 
   void HandleEvent(const SDL_Event& event) {
@@ -274,8 +264,8 @@ class WindowHost {
       if (pressed && key.repeat == 0) TogglePause(PressedAt(key));
       return;
     }
-    if (IsSeekKey(scancode)) {
-      if (pressed) Seek(scancode, PressedAt(key));
+    if (const std::optional<SeekKey> seekKey = SeekKeyOf(scancode)) {
+      if (pressed) Seek(*seekKey, scancode, PressedAt(key));
       return;
     }
     // Esc ends a paused show as at once as a running one.
@@ -300,25 +290,12 @@ class WindowHost {
     nextRefresh_ = Clock::now();
   }
 
-  void Seek(SDL_Scancode key, Clock::time_point pressed) {
-    std::optional<SeekTarget> target = SeekFor(key, clock_->ShowSeconds(), CurrentScene.bound.load());
-    if (!target) return;
-    log_.Key(SDL_GetScancodeName(key), pressed);
-    if (clock_->Paused() && window_) window_->ShowPaused(false);
+  void Seek(SeekKey key, SDL_Scancode scancode, Clock::time_point pressed) {
+    const bool paused = clock_->Paused();
+    if (!seeks_->Press(key)) return;
+    log_.Key(SDL_GetScancodeName(scancode), pressed);
+    if (paused && window_) window_->ShowPaused(false);
     if (window_) window_->ShowPlaceAfterSeek();
-    if (IsAhead(*target)) {
-      clock_->FastForward(*target);
-      return;
-    }
-    seek_ = target;
-    clock_->LetGo();
-    PressEsc();
-  }
-
-  // Later in this run: it can go on there, with no new run from the start.
-  bool IsAhead(const SeekTarget& target) const {
-    if (target.scene) return BoundOfScene(*target.scene) > CurrentScene.bound.load();
-    return target.time > clock_->ShowSeconds();
   }
 
   // Into the user's pictures, where a clean build does not take them.
@@ -344,9 +321,9 @@ class WindowHost {
   platform::ScanOutFrame frame_;
   std::unique_ptr<ShowWindow> window_;
   SeekingClock* clock_ = nullptr;
+  std::optional<SeekKeys> seeks_;
   WindowLog log_;
   int run_ = 0;
-  std::optional<SeekTarget> seek_;
   bool failed_ = false;
   Clock::duration period_ = std::chrono::microseconds(16667);
   Clock::time_point nextRefresh_;

@@ -5,8 +5,8 @@
 
 namespace host {
 
-SeekingClock::SeekingClock(std::function<void()> pump, std::function<void()> arrived)
-    : arrivedCallback_(std::move(arrived)) {
+SeekingClock::SeekingClock(std::function<void()> pump, std::function<void()> arrived, TimeSource now)
+    : arrivedCallback_(std::move(arrived)), now_(std::move(now)) {
   real_.SetPump(std::move(pump));
 }
 
@@ -18,7 +18,7 @@ void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
   arrived_ = !target_;
   paused_ = false;
   realFrom_ = 0.0;
-  realSince_ = Steady::now();
+  realSince_ = now_();
   virtual_.reset();
   if (target_) {
     StartVirtual(FastForwardFramesPerSecond);
@@ -66,7 +66,7 @@ double SeekingClock::SceneStart(size_t scene) {
 
 void SeekingClock::GoOnInRealTime(double showSeconds) {
   realFrom_ = showSeconds;
-  realSince_ = Steady::now();
+  realSince_ = now_();
   virtual_.reset();
   kit::SetFastForward(false);
   real_.Start();
@@ -83,7 +83,7 @@ void SeekingClock::Pause() {
 void SeekingClock::Resume() {
   if (!paused_) return;
   paused_ = false;
-  realSince_ = Steady::now();
+  realSince_ = now_();
   kit::SetOutputPaused(false);
   real_.Start();
 }
@@ -91,7 +91,7 @@ void SeekingClock::Resume() {
 double SeekingClock::ShowSeconds() const {
   if (virtual_) return virtualFrom_ + virtual_->Seconds();
   if (paused_) return realFrom_;
-  return realFrom_ + std::chrono::duration<double>(Steady::now() - realSince_).count();
+  return realFrom_ + std::chrono::duration<double>(now_() - realSince_).count();
 }
 
 void SeekingClock::CheckArrival() {

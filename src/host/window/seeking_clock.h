@@ -30,9 +30,13 @@ constexpr double ArrivalStretchSeconds = 0.3;
 
 class SeekingClock final : public platform::Clock {
  public:
+  using Steady = std::chrono::steady_clock;
+  // Where the clock reads real time: the steady clock, or a test's own.
+  using TimeSource = std::function<Steady::time_point()>;
+
   // `pump` runs at every real-time point; `arrived` once when a fast-forward
   // reaches its target, on the show's thread, just before real time goes on.
-  SeekingClock(std::function<void()> pump, std::function<void()> arrived);
+  SeekingClock(std::function<void()> pump, std::function<void()> arrived, TimeSource now = Steady::now);
   ~SeekingClock() override;
 
   // When scene n (2 to SceneCount) begins to be heard, by the song's cue
@@ -69,8 +73,6 @@ class SeekingClock final : public platform::Clock {
   void TimerRateChanged() override;
 
  private:
-  using Steady = std::chrono::steady_clock;
-
   void StartVirtual(int32_t framesPerSecond);
   // Where the last stretch to the target begins.
   double ArrivalStretchStart();
@@ -79,6 +81,7 @@ class SeekingClock final : public platform::Clock {
   void GoOnInRealTime(double showSeconds);
 
   std::function<void()> arrivedCallback_;
+  TimeSource now_;
   platform::RealTimeClock real_;
   std::unique_ptr<platform::VirtualClock> virtual_;
   std::optional<SeekTarget> target_;
