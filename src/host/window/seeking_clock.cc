@@ -16,10 +16,8 @@ void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
   target_ = target;
   if (target_ && target_->FromTheStart()) target_.reset();
   arrived_ = !target_;
-  paused_ = false;
-  realFrom_ = 0.0;
-  realSince_ = now_();
   virtual_.reset();
+  mode_ = Mode::Waiting;
   if (target_) {
     StartVirtual(FastForwardFramesPerSecond);
   } else {
@@ -30,26 +28,29 @@ void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
 void SeekingClock::EndRun() {
   real_.Stop();
   virtual_.reset();
+  mode_ = Mode::Waiting;
 }
 
 void SeekingClock::FastForward(const SeekTarget& target) {
   target_ = target;
-  if (virtual_) return;
+  if (mode_ == Mode::Virtual) return;
   arrived_ = false;
-  paused_ = false;
   StartVirtual(FastForwardFramesPerSecond);
 }
 
 void SeekingClock::LetGo() {
   target_.reset();
-  if (!virtual_) StartVirtual(FastForwardFramesPerSecond);
+  if (mode_ != Mode::Virtual) StartVirtual(FastForwardFramesPerSecond);
 }
 
+// From a pause the sound stays held: the fast-forward holds it too, and its
+// arrival lets it play.
 void SeekingClock::StartVirtual(int32_t framesPerSecond) {
   virtualFrom_ = ShowSeconds();
   real_.Stop();
   kit::SetFastForward(true);
   virtual_ = std::make_unique<platform::VirtualClock>(framesPerSecond);
+  mode_ = Mode::Virtual;
   inArrivalStretch_ = framesPerSecond == ArrivalFramesPerSecond;
 }
 
@@ -68,30 +69,35 @@ void SeekingClock::GoOnInRealTime(double showSeconds) {
   realFrom_ = showSeconds;
   realSince_ = now_();
   virtual_.reset();
+  mode_ = Mode::Real;
   kit::SetFastForward(false);
   real_.Start();
 }
 
 void SeekingClock::Pause() {
-  if (paused_ || virtual_) return;
+  if (mode_ != Mode::Real) return;
   realFrom_ = ShowSeconds();
-  paused_ = true;
+  mode_ = Mode::Paused;
   real_.Stop();
   kit::SetOutputPaused(true);
 }
 
 void SeekingClock::Resume() {
-  if (!paused_) return;
-  paused_ = false;
+  if (mode_ != Mode::Paused) return;
   realSince_ = now_();
+  mode_ = Mode::Real;
   kit::SetOutputPaused(false);
   real_.Start();
 }
 
 double SeekingClock::ShowSeconds() const {
-  if (virtual_) return virtualFrom_ + virtual_->Seconds();
-  if (paused_) return realFrom_;
-  return realFrom_ + std::chrono::duration<double>(now_() - realSince_).count();
+  switch (mode_) {
+    case Mode::Waiting: return 0.0;
+    case Mode::Real: return realFrom_ + std::chrono::duration<double>(now_() - realSince_).count();
+    case Mode::Paused: return realFrom_;
+    case Mode::Virtual: return virtualFrom_ + virtual_->Seconds();
+  }
+  return 0.0;
 }
 
 void SeekingClock::CheckArrival() {
@@ -111,27 +117,30 @@ void SeekingClock::CheckArrival() {
 }
 
 void SeekingClock::FrameCompleted() {
-  if (!virtual_) {
-    real_.FrameCompleted();
+  if (mode_ == Mode::Virtual) {
+    virtual_->FrameCompleted();
+    CheckArrival();
     return;
   }
-  virtual_->FrameCompleted();
-  CheckArrival();
+  real_.FrameCompleted();
 }
 
 void SeekingClock::WaitTurn() {
-  if (!virtual_) {
-    real_.WaitTurn();
+  if (mode_ == Mode::Virtual) {
+    virtual_->WaitTurn();
+    CheckArrival();
     return;
   }
-  virtual_->WaitTurn();
-  CheckArrival();
+  real_.WaitTurn();
 }
 
-bool SeekingClock::ReadRetrace() { return virtual_ ? virtual_->ReadRetrace() : real_.ReadRetrace(); }
+bool SeekingClock::ReadRetrace() {
+  if (mode_ == Mode::Virtual) return virtual_->ReadRetrace();
+  return real_.ReadRetrace();
+}
 
 void SeekingClock::TimerRateChanged() {
-  if (!virtual_) real_.TimerRateChanged();
+  if (mode_ != Mode::Virtual) real_.TimerRateChanged();
 }
 
 }  // namespace host

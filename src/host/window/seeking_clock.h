@@ -56,12 +56,13 @@ class SeekingClock final : public platform::Clock {
   // From now on this run goes in virtual time with no output, for good.
   void LetGo();
 
-  // Real time stops (no ticks, no sound) and goes on.
+  // Real time stops (no ticks, no sound) and goes on. A fast-forward or a
+  // let-go ends a pause from the moment it held.
   void Pause();
   void Resume();
-  bool Paused() const { return paused_; }
+  bool Paused() const { return mode_ == Mode::Paused; }
 
-  bool FastForwarding() const { return virtual_ != nullptr; }
+  bool FastForwarding() const { return mode_ == Mode::Virtual; }
   // Whether this run has reached its target (a run from the start always has).
   bool Arrived() const { return arrived_; }
   // Seconds of the show since the start of the run.
@@ -73,6 +74,13 @@ class SeekingClock final : public platform::Clock {
   void TimerRateChanged() override;
 
  private:
+  enum class Mode {
+    Waiting,  // between runs
+    Real,
+    Paused,
+    Virtual,
+  };
+
   void StartVirtual(int32_t framesPerSecond);
   // Where the last stretch to the target begins.
   double ArrivalStretchStart();
@@ -90,8 +98,8 @@ class SeekingClock final : public platform::Clock {
   std::function<std::vector<double>()> readSceneStarts_;
   std::optional<std::vector<double>> sceneStarts_;  // by scene number; 0 where unknown
   bool arrived_ = false;
-  bool paused_ = false;
-  double realFrom_ = 0.0;  // the show's time when real time last went on
+  Mode mode_ = Mode::Waiting;
+  double realFrom_ = 0.0;  // the show's time when real time last went on, or when it paused
   Steady::time_point realSince_;
 };
 
