@@ -18,11 +18,7 @@ void SeekingClock::BeginRun(const std::optional<SeekTarget>& target) {
   arrived_ = !target_;
   virtual_.reset();
   mode_ = Mode::Waiting;
-  if (target_) {
-    StartVirtual(FastForwardFramesPerSecond);
-  } else {
-    GoOnInRealTime(0.0);
-  }
+  if (target_) StartVirtual(FastForwardFramesPerSecond);
 }
 
 void SeekingClock::EndRun() {
@@ -63,6 +59,10 @@ double SeekingClock::ArrivalStretchStart() {
 double SeekingClock::SceneStart(size_t scene) {
   if (!sceneStarts_) sceneStarts_ = readSceneStarts_ ? readSceneStarts_() : std::vector<double>{};
   return scene < sceneStarts_->size() ? (*sceneStarts_)[scene] : 0.0;
+}
+
+void SeekingClock::StartAtTheFirstTimePoint() {
+  if (mode_ == Mode::Waiting) GoOnInRealTime(0.0);
 }
 
 void SeekingClock::GoOnInRealTime(double showSeconds) {
@@ -122,6 +122,7 @@ void SeekingClock::FrameCompleted() {
     CheckArrival();
     return;
   }
+  StartAtTheFirstTimePoint();
   real_.FrameCompleted();
 }
 
@@ -131,11 +132,13 @@ void SeekingClock::WaitTurn() {
     CheckArrival();
     return;
   }
+  StartAtTheFirstTimePoint();
   real_.WaitTurn();
 }
 
 bool SeekingClock::ReadRetrace() {
   if (mode_ == Mode::Virtual) return virtual_->ReadRetrace();
+  StartAtTheFirstTimePoint();
   return real_.ReadRetrace();
 }
 

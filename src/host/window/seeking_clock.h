@@ -3,8 +3,11 @@
 // unheard (the kit's fast-forward), and plays on in real time from there; a
 // run playing in real time can fast-forward again to a later moment. A run
 // can be let go: it then ends in virtual time, as fast as the show can end
-// it. The show's time counts from the start of the run: virtual time while
-// fast-forwarding, real time while playing (pauses left out).
+// it. The show's time counts from the show's start: virtual time while
+// fast-forwarding, real time while playing (pauses left out). Nothing
+// before the show's first time point moves virtual time, the kit's setup
+// screen least of all; a run in real time likewise starts its time, and the
+// timer's ticks, at that point, so the setup screen is no part of the show.
 #pragma once
 
 #include <chrono>
@@ -47,7 +50,7 @@ class SeekingClock final : public platform::Clock {
   void SetSceneStarts(std::function<std::vector<double>()> read) { readSceneStarts_ = std::move(read); }
 
   // At the start of a run, before the show's first time point: real time
-  // from the start, or virtual time up to `target`.
+  // from that point on, or virtual time up to `target`.
   void BeginRun(const std::optional<SeekTarget>& target);
   // Stops the timer thread at the end of a run.
   void EndRun();
@@ -75,12 +78,14 @@ class SeekingClock final : public platform::Clock {
 
  private:
   enum class Mode {
-    Waiting,  // between runs
+    Waiting,  // no time of the show yet: before its first time point, or between runs
     Real,
     Paused,
     Virtual,
   };
 
+  // The first time point of a run in real time starts the show's time.
+  void StartAtTheFirstTimePoint();
   void StartVirtual(int32_t framesPerSecond);
   // Where the last stretch to the target begins.
   double ArrivalStretchStart();

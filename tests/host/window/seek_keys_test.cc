@@ -205,6 +205,26 @@ TEST_P(SeekKeysTest, LeaveTheShowsTimeWhereTheKeysSay) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SeekKeysTest,
     testing::Values(
+        // The setup screen is the kit's: the show's time starts with the show.
+        KeyCase{"LeftAfterTheSetupScreen", std::nullopt, 20, {Wait(15, 15), Press(SeekKey::Left, 5)}},
+        KeyCase{"RightAfterTheSetupScreen",
+                std::nullopt,
+                20,
+                {Wait(15, 15), Press(SeekKey::Right, 25), Press(SeekKey::Left, 15)}},
+        KeyCase{"SeeksAtTheVeryStart",
+                std::nullopt,
+                20,
+                {Press(SeekKey::Left, 0), Press(SeekKey::PageUp, 0), Press(SeekKey::Right, 10), Press(SeekKey::Home, 0),
+                 Wait(2, 2)}},
+        KeyCase{"LeftNearTheStart", std::nullopt, 20, {Wait(3, 3), Press(SeekKey::Left, 0), Wait(2, 2)}},
+        KeyCase{"FromAStartAskedForAfterTheSetupScreen",
+                SeekTarget::AtTime(30),
+                20,
+                {Wait(5, 35), Press(SeekKey::Left, 25), Space(25), Wait(4, 25), Press(SeekKey::PageDown, 27)}},
+        KeyCase{"FromASceneAskedForAfterTheSetupScreen",
+                SeekTarget::AtScene(5),
+                20,
+                {Space(36), Wait(3, 36), Press(SeekKey::Right, 46), Press(SeekKey::PageUp, 36)}},
         // A pause holds the show's time; a seek goes from there and ends it.
         KeyCase{"PauseAndGoOn",
                 std::nullopt,
