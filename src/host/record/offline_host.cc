@@ -22,6 +22,7 @@
 #include "host/record/wav_writer.h"
 #include "host/seek_target.h"
 #include "host/show_keys.h"
+#include "host/show_length.h"
 #include "host/song_cues.h"
 #include "host/stop_signals.h"
 #include "kit/kit.h"
@@ -310,6 +311,10 @@ class RecordRun {
   // The data first: nothing is written for a show that cannot start.
   int Run() {
     if (!ChooseRecordDataFolder(options_, dataFolder_, error_)) return Fail(error_);
+    if (const std::string past = StartPastTheEnd(); !past.empty()) {
+      Fail(past);
+      return command_line::UsageStatus;
+    }
     if (!OpenOutputs(options_, outputs_, error_)) return Fail(AsGiven(error_));
     SetUpTheMachine();
     ScheduleKeys();
@@ -324,6 +329,12 @@ class RecordRun {
   }
 
  private:
+  // Before any output: a start the show never reaches is a bad command line.
+  std::string StartPastTheEnd() const {
+    if (!options_.start) return "";
+    return host::StartPastTheEnd(*options_.start, (dataFolder_ / "data.dt2").string());
+  }
+
   // A moment of virtual time, in seconds and in the clock's own units.
   struct Moment {
     double seconds = 0.0;

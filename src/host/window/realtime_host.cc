@@ -19,6 +19,7 @@
 #include "host/options/show_options.h"
 #include "host/picture/viewed_palette.h"
 #include "host/show_keys.h"
+#include "host/show_length.h"
 #include "host/song_cues.h"
 #include "host/stop_signals.h"
 #include "host/window/scan_codes.h"
@@ -391,6 +392,8 @@ class WindowRun {
         clock_([this] { host_.Pump(); }, [this] { host_.OnArrival(); }) {}
 
   int Run() {
+    if (!FindTheDataFolder()) return FailureStatus;
+    if (StartIsPastTheEnd()) return command_line::UsageStatus;
     if (!OpenFrameLog()) return FailureStatus;
     if (!EnterDataFolder()) return FailureStatus;
     if (!ConnectToDisplay()) return NoDisplayStatus;
@@ -421,18 +424,30 @@ class WindowRun {
     return false;
   }
 
+  // Where the show will read its data files.
+  bool FindTheDataFolder() {
+    std::string error;
+    if (FindDataFolder(dataFolder_, error)) return true;
+    Say(error);
+    return false;
+  }
+
+  // Before the setup screen and any output: a start the show never reaches
+  // is a bad command line.
+  bool StartIsPastTheEnd() const {
+    if (!options_.start) return false;
+    const std::string past = StartPastTheEnd(*options_.start, (dataFolder_ / "data.dt2").string());
+    if (past.empty()) return false;
+    Say(past);
+    return true;
+  }
+
   // The show reads its data files from the current directory.
   bool EnterDataFolder() {
-    std::filesystem::path dataFolder;
-    std::string error;
-    if (!FindDataFolder(dataFolder, error)) {
-      Say(error);
-      return false;
-    }
     std::error_code entered;
-    std::filesystem::current_path(dataFolder, entered);
+    std::filesystem::current_path(dataFolder_, entered);
     if (!entered) return true;
-    Say("cannot use the data folder " + dataFolder.string() + ": " + entered.message());
+    Say("cannot use the data folder " + dataFolder_.string() + ": " + entered.message());
     return false;
   }
 
@@ -486,6 +501,7 @@ class WindowRun {
 
   const ShowOptions& options_;
   const std::string& configPath_;
+  std::filesystem::path dataFolder_;
   std::vector<char*> showArgv_;
   WindowHost host_;
   std::optional<SdlVideo> video_;
