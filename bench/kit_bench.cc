@@ -9,6 +9,7 @@
 
 #include "content/song/xm_module.h"
 #include "kit/module_player.h"
+#include "kit/sync_cues.h"
 
 namespace {
 
@@ -73,5 +74,20 @@ void BM_PlayerSecondOfTheSong(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayerSecondOfTheSong)->Arg(Rate)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// The walk through the whole song for its cue sheet (data.dt2 in the current
+// folder), as the window's first scene seek, the check and the recorder's
+// progress make it: against a second of the song at 8,000 Hz above.
+void BM_WalkTheSongsCueSheet(benchmark::State& state) {
+  std::unique_ptr<kit::LoadedModule> module;
+  std::string detail;
+  if (kit::LoadModuleFile("data.dt2", module, detail) != 0) {
+    state.SkipWithError(("no song in data.dt2 in the current folder " + detail).c_str());
+    return;
+  }
+  std::vector<kit::SyncCue> cues;
+  for (auto _ : state) benchmark::DoNotOptimize(kit::WalkSyncCues(*module, cues));
+}
+BENCHMARK(BM_WalkTheSongsCueSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,7 @@ std::optional<double> WalkSyncCues(LoadedModule& module, std::vector<SyncCue>& c
   cues.clear();
   std::unique_ptr<ModulePlayer> player = ModulePlayer::Start(module, WalkFormat);
   if (!player) return std::nullopt;
+  player->SetQuiet(true);
   double seconds = 0;
   PlayedTick tick;
   while (player->PlayTick(tick) && tick.loopCount == 0) {
