@@ -24,13 +24,21 @@ WERROR ?= ON
 PREFIX ?= /usr/local
 MANIFEST = $(DESTDIR)$(PREFIX)/share/tideglass/install-manifest.txt
 
-.PHONY: format deps build run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
+.PHONY: format deps configure programs build run video test test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz fuzz fuzz-build bench clean install uninstall
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_WERROR=$(WERROR)
+
+# What the show needs to play and to be recorded: the three programs, the
+# video library and the data files. The tests and benchmarks come with `build`.
+PROGRAMS = show show-record show-data show_video data_files
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole show as one video file (H.264 and AAC, 1440x1080 at 60 frames a second), made in
@@ -40,13 +48,13 @@ RENDER_VIDEO = ./apps/show-record --video tideglass.mp4 && \
   echo "The show is in $(VIDEO); open it with any video player"
 
 # Without a display (the show's status 3) the show goes into the video file instead.
-run: build
+run: programs
 	@cd $(BUILD) && { ./apps/show; status=$$?; \
 	  if [ $$status -ne 3 ]; then exit $$status; fi; \
 	  echo "make run: rendering the show into $(VIDEO) instead"; \
 	  $(RENDER_VIDEO); }
 
-video: build
+video: programs
 	@cd $(BUILD) && $(RENDER_VIDEO)
 
 test: test-release test-sanitize test-plain test-aarch64 test-tsan test-fuzz
@@ -87,7 +95,7 @@ test-tsan: deps
 
 # The fuzz targets, built with clang's libFuzzer; their seeds come from the
 # release build's data files.
-fuzz-build: build
+fuzz-build: programs
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_FUZZ=ON -DSHOW_TESTS=OFF -DSHOW_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
@@ -104,7 +112,7 @@ bench: build
 	cd $(BUILD) && for b in bench/*_bench; do ./$$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	bench/figures.sh $(BUILD)
 
-install: build
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Takes out what the install's manifest lists (it lives with the installed data,
