@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_ending.h"
 #include "support/wait_until.h"
 
 extern char** environ;
@@ -66,6 +67,7 @@ class ChildProcess {
     const std::string output = launch.outputFile.string();
     const std::string error = launch.errorFile.string();
 
+    ending_ = Ending{};
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -99,11 +101,11 @@ class ChildProcess {
     return false;
   }
 
-  // Waits for the end; the exit status, or 128 + the signal that ended it. A
-  // child still running after test_wait::Patience is killed (status 137).
-  int Wait() {
+  // Waits for the end. A child still running after test_wait::Patience is
+  // killed (by SIGKILL).
+  Ending Wait() {
     if (!test_wait::WaitUntil([this] { return !Running(); }, std::chrono::milliseconds(5))) Kill();
-    return status_;
+    return ending_;
   }
 
   void Kill() {
@@ -118,17 +120,17 @@ class ChildProcess {
 
  private:
   void Reap(int status) {
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ending_ = Ending::FromWaitStatus(status);
     pid_ = -1;
   }
 
   pid_t pid_ = -1;
-  int status_ = -1;
+  Ending ending_;
 };
 
-inline int RunToEnd(const Launch& launch) {
+inline Ending RunToEnd(const Launch& launch) {
   ChildProcess child;
-  if (!child.Start(launch)) return -1;
+  if (!child.Start(launch)) return Ending{};
   return child.Wait();
 }
 

@@ -320,7 +320,8 @@ void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 class ShowStopTest : public testing::TestWithParam<StopCase> {};
 
 // A signal ends the show through the same shutdown as Esc, with the terminal
-// as it was and the status a shell expects.
+// as it was: the show exits with the status a shell expects (128 + the
+// signal), where without its handler the signal would kill it.
 TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
   const StopCase& c = GetParam();
   const auto folder = fixture::MakeRunFolder("run");
@@ -340,7 +341,7 @@ TEST_P(ShowStopTest, EndsInOrderWithTheTerminalRestored) {
   } else {
     show.Signal(c.signal);
   }
-  EXPECT_EQ(show.Wait(), c.status);
+  EXPECT_EQ(show.Wait(), test_process::Ending::Exited(c.status));
   EXPECT_TRUE(show.TerminalIsSane());
 }
 
@@ -400,7 +401,7 @@ TEST(ShowStopTest, SigintWithoutATerminalEndsInOrder) {
   ASSERT_TRUE(child.Start(DummyDriverLaunch(folder)));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(child.Pid(), SIGINT);
-  EXPECT_EQ(child.Wait(), 130);
+  EXPECT_EQ(child.Wait(), test_process::Ending::Exited(130));
   EXPECT_EQ(test_process::ReadText(folder / "stderr.txt"), "");
 }
 

@@ -32,7 +32,7 @@ const std::vector<std::string> FrameKeys = {"frame", "time", "tick",  "sceneInde
                                             "t",     "mode", "width", "height",     "palette", "image"};
 
 struct Recording {
-  int status = -1;
+  test_process::Ending status;
   std::string errors;
   fs::path dir;
   std::vector<FlatObject> frames;
@@ -349,7 +349,7 @@ TEST(ShowRecordTest, AStopSignalEndsTheRunInOrderWithItsFilesWhole) {
       return !missing && size > 100000;
     }));
     kill(child.Pid(), c.signal);
-    EXPECT_EQ(child.Wait(), c.status) << c.says;
+    EXPECT_EQ(child.Wait(), test_process::Ending::Exited(c.status)) << c.says;
     EXPECT_NE(test_process::ReadText(launch.errorFile).find(c.says), std::string::npos) << c.says;
     std::ifstream log(folder / "rec" / "frames.jsonl");
     int lines = 0;

@@ -31,7 +31,7 @@ constexpr int CanvasHeight = 360;
 constexpr double SecondsPerRow = 0.12;
 
 struct VideoRun {
-  int status = -1;
+  test_process::Ending status;
   std::string errors;
   fs::path folder;
 };

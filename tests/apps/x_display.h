@@ -65,15 +65,14 @@ class XvfbServer {
 
 // Runs an X tool on `display` to its end; its standard output.
 inline std::string RunTool(const std::string& display, std::vector<std::string> arguments,
-                           const std::filesystem::path& scratch, int* status = nullptr) {
+                           const std::filesystem::path& scratch) {
   arguments[0] = FindProgram(arguments[0].c_str());
   test_process::Launch launch;
   launch.arguments = arguments;
   launch.setEnvironment = {{"DISPLAY", display}};
   launch.outputFile = scratch / "tool-output.txt";
   launch.errorFile = scratch / "tool-errors.txt";
-  const int result = test_process::RunToEnd(launch);
-  if (status != nullptr) *status = result;
+  test_process::RunToEnd(launch);
   return test_process::ReadText(launch.outputFile);
 }
 

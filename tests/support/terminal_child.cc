@@ -58,7 +58,7 @@ void TerminalChild::ReadWhatIsThere() {
   }
 }
 
-int TerminalChild::Wait() {
+test_process::Ending TerminalChild::Wait() {
   int status = 0;
   // The terminal kept drained, so the child never waits to write.
   const bool ended = test_wait::WaitUntil([&] {
@@ -66,9 +66,9 @@ int TerminalChild::Wait() {
     return waitpid(pid_, &status, WNOHANG) == pid_;
   });
   ReadWhatIsThere();
-  if (!ended) return -1;
+  if (!ended) return test_process::Ending{};
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return test_process::Ending::FromWaitStatus(status);
 }
 
 bool TerminalChild::TerminalIsSane() const {

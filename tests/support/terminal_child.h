@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process_ending.h"
+
 namespace test_terminal {
 
 class TerminalChild {
@@ -25,8 +27,8 @@ class TerminalChild {
   bool WaitForText(const std::string& text);
   void Type(const std::string& keys);
   void Signal(int signal);
-  // The exit status, or 128 + the signal that ended it; -1 if it did not end.
-  int Wait();
+  // How the child ended; not ended if it still runs after test_wait::Patience.
+  test_process::Ending Wait();
   // Everything the child has drawn, up to the end once Wait has returned.
   const std::string& Screen() const { return screen_; }
   // The terminal takes lines and echoes them, as it did before the child.
