@@ -389,7 +389,7 @@ class WindowRun {
         configPath_(configPath),
         showArgv_(ShowArgv(program, options.showArguments)),
         host_(options),
-        clock_([this] { host_.Pump(); }, [this] { host_.OnArrival(); }) {}
+        clock_([this] { host_.Pump(); }, [this](double) { host_.OnArrival(); }) {}
 
   int Run() {
     if (!FindTheDataFolder()) return FailureStatus;

@@ -5,7 +5,7 @@
 
 namespace host {
 
-SeekingClock::SeekingClock(std::function<void()> pump, std::function<void()> arrived, TimeSource now)
+SeekingClock::SeekingClock(std::function<void()> pump, std::function<void(double)> arrived, TimeSource now)
     : arrivedCallback_(std::move(arrived)), now_(std::move(now)) {
   real_.SetPump(std::move(pump));
 }
@@ -113,7 +113,7 @@ void SeekingClock::CheckArrival() {
   target_.reset();
   arrived_ = true;
   GoOnInRealTime(arrivedAt);
-  if (arrivedCallback_) arrivedCallback_();
+  if (arrivedCallback_) arrivedCallback_(arrivedAt);
 }
 
 void SeekingClock::FrameCompleted() {

@@ -38,8 +38,9 @@ class SeekingClock final : public platform::Clock {
   using TimeSource = std::function<Steady::time_point()>;
 
   // `pump` runs at every real-time point; `arrived` once when a fast-forward
-  // reaches its target, on the show's thread, just before real time goes on.
-  SeekingClock(std::function<void()> pump, std::function<void()> arrived, TimeSource now = Steady::now);
+  // reaches its target, on the show's thread, just after real time goes on
+  // from there, with the show's time of that moment.
+  SeekingClock(std::function<void()> pump, std::function<void(double)> arrived, TimeSource now = Steady::now);
   ~SeekingClock() override;
 
   // When scene n (2 to SceneCount) begins to be heard, by the song's cue
@@ -93,7 +94,7 @@ class SeekingClock final : public platform::Clock {
   void CheckArrival();
   void GoOnInRealTime(double showSeconds);
 
-  std::function<void()> arrivedCallback_;
+  std::function<void(double)> arrivedCallback_;
   TimeSource now_;
   platform::RealTimeClock real_;
   std::unique_ptr<platform::VirtualClock> virtual_;

@@ -49,7 +49,7 @@ int32_t BoundAt(double showSeconds) {
 // kit's setup screen before the first run's first time point.
 class KeyedShow {
  public:
-  KeyedShow() : clock_([] {}, [] {}, [this] { return now_; }), keys_(clock_, [this] { runEnding_ = true; }) {
+  KeyedShow() : clock_([] {}, [](double) {}, [this] { return now_; }), keys_(clock_, [this] { runEnding_ = true; }) {
     clock_.SetSceneStarts(SceneStarts);
   }
   ~KeyedShow() { clock_.EndRun(); }
