@@ -344,6 +344,16 @@ std::vector<int16_t> RawSound(const fs::path& file) {
   return samples;
 }
 
+// README's promise: a start's first frame is shown within this of its
+// arrival, by the wall clock.
+constexpr double PromisedLatency = 0.3;
+// One tick of the music's player at the fixture's tempo: the sound picks up
+// at the tick of the arrival.
+constexpr double PlayerTickSeconds = 1.0 / 50.0;
+
+// Seconds as the logs write them, to the microsecond.
+int64_t Microseconds(double seconds) { return std::llround(seconds * 1e6); }
+
 TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
   const int scene = 11;  // a still picture: each of its frames is the same
   const fs::path log = scratch_ / "frames.jsonl";
@@ -358,28 +368,35 @@ TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
   Tool({"xdotool", "key", "--window", Window().id, "Escape"});
   EXPECT_EQ(show_.Wait(), 0) << Errors();
 
+  // Where the whole run, in the show's own virtual time, begins the scene.
   const fs::path offline = RecordOffline(folder_, scratch_ / "offline", SceneStart(scene + 2));
+  const std::vector<test_json::FlatObject> recorded = LogLines(offline / "frames.jsonl");
+  const auto begins = std::find_if(recorded.begin(), recorded.end(), [&](const test_json::FlatObject& frame) {
+    return NumberOf(frame, "bound") == BoundOfScene(scene);
+  });
+  ASSERT_NE(begins, recorded.end());
+
+  // Nothing is shown before the start arrives, and it arrives exactly there.
   const std::vector<test_json::FlatObject> lines = LogLines(log);
   ASSERT_FALSE(lines.empty());
-  const test_json::FlatObject& first = lines.front();
-  // The first frame shown is the scene's own, at its start.
-  EXPECT_EQ(NumberOf(first, "bound"), BoundOfScene(scene));
-  EXPECT_EQ(NumberOf(first, "scene"), scene);
-  const double arrived = NumberOf(first, "time");
-  EXPECT_GE(arrived, SceneStart(scene));
-  EXPECT_LT(arrived, SceneStart(scene) + 0.1);
-  std::ifstream recorded(offline / "frames.jsonl");
-  std::string picture;
-  for (std::string line; std::getline(recorded, line) && picture.empty();) {
-    const auto frame = test_json::ParseFlatObject(line);
-    if (frame && NumberOf(*frame, "bound") == BoundOfScene(scene)) picture = TextOf(*frame, "image");
-  }
+  const test_json::FlatObject& arrival = lines.front();
+  ASSERT_NE(test_json::Find(arrival, "arrived"), nullptr) << "a line before the arrival";
+  const double arrived = NumberOf(arrival, "arrived");
+  EXPECT_EQ(Microseconds(arrived), Microseconds(NumberOf(*begins, "time")));
+  // The first frame shown is the scene's own picture, within the promised
+  // latency of the arrival.
+  const auto first = std::find_if(lines.begin(), lines.end(), IsFrame);
+  ASSERT_NE(first, lines.end());
+  EXPECT_EQ(NumberOf(*first, "bound"), BoundOfScene(scene));
+  EXPECT_EQ(NumberOf(*first, "scene"), scene);
+  EXPECT_LE(NumberOf(*first, "wall") - NumberOf(arrival, "wall"), PromisedLatency);
+  const std::string picture = TextOf(*begins, "image");
   const test_png::DecodedPng png = test_png::ReadPng((offline / picture).string());
   ASSERT_GT(png.width, 0) << picture;
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
                 static_cast<unsigned long long>(host::PictureHash(png.rows.data(), png.rows.size())));
-  EXPECT_EQ(TextOf(first, "picture"), hash);
+  EXPECT_EQ(TextOf(*first, "picture"), hash);
 
   // The sound goes on from there: past its first tick, a stretch of it is
   // the whole run's sound at that moment, sample for sample.
@@ -391,7 +408,7 @@ TEST_F(ShowWindowTest, StartsAtTheSceneAskedForWithItsPictureAndItsSound) {
   const auto found = std::search(whole.samples.begin(), whole.samples.end(), stretch.begin(), stretch.end());
   ASSERT_NE(found, whole.samples.end()) << "the sound after the seek is not the song's";
   const double foundAt = static_cast<double>(found - whole.samples.begin()) / SoundRate;
-  EXPECT_NEAR(foundAt, arrived + static_cast<double>(skip) / SoundRate, 0.05);
+  EXPECT_NEAR(foundAt, arrived + static_cast<double>(skip) / SoundRate, PlayerTickSeconds);
   EXPECT_EQ(std::search(found + 1, whole.samples.end(), stretch.begin(), stretch.end()), whole.samples.end())
       << "the stretch is heard twice in the song";
 }

@@ -170,7 +170,8 @@ class WindowHost {
   }
 
   // A fast-forward arrived: its frame at once.
-  void OnArrival() {
+  void OnArrival(double showSeconds) {
+    log_.Arrival(showSeconds);
     nextRefresh_ = Clock::now() + period_;
     Refresh();
   }
@@ -389,7 +390,7 @@ class WindowRun {
         configPath_(configPath),
         showArgv_(ShowArgv(program, options.showArguments)),
         host_(options),
-        clock_([this] { host_.Pump(); }, [this](double) { host_.OnArrival(); }) {}
+        clock_([this] { host_.Pump(); }, [this](double showSeconds) { host_.OnArrival(showSeconds); }) {}
 
   int Run() {
     if (!FindTheDataFolder()) return FailureStatus;

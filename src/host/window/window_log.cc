@@ -49,4 +49,9 @@ void WindowLog::Key(std::string_view name, std::chrono::steady_clock::time_point
   std::fprintf(file_, "{\"wall\":%.6f,\"key\":\"%.*s\"}\n", Wall(pressed), static_cast<int>(name.size()), name.data());
 }
 
+void WindowLog::Arrival(double showSeconds) {
+  if (file_ == nullptr) return;
+  std::fprintf(file_, "{\"wall\":%.6f,\"arrived\":%.6f}\n", Wall(std::chrono::steady_clock::now()), showSeconds);
+}
+
 }  // namespace host

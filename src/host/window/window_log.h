@@ -1,5 +1,5 @@
 // The real-time host's log of what it did, for tests and for measuring the
-// window: one JSON line per presented frame and per key the host took. A
+// window: one JSON line per presented frame, per key it took, per arrival. A
 // frame line holds the time since the program started ("wall"), the run
 // (each seek starts one), the show's time and scene state (the scene's
 // number beside its bound, 0 outside the scenes), and an FNV-1a
@@ -44,6 +44,9 @@ class WindowLog {
   // A key the host took: "Right", "Space" ... `pressed` is when it was
   // pressed, which may be a little before the host saw it.
   void Key(std::string_view name, std::chrono::steady_clock::time_point pressed);
+  // A start or seek reached its moment: `showSeconds`, the show's time from
+  // which real time goes on, exactly; the frame lines after it show it.
+  void Arrival(double showSeconds);
 
  private:
   double Wall(std::chrono::steady_clock::time_point at) const;
