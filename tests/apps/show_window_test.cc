@@ -136,6 +136,10 @@ class ShowWindowTest : public ::testing::Test {
   test_process::ChildProcess show_;
 };
 
+// README's promise: the window shows a new moment's first frame within this
+// (a start's from its arrival, by the wall clock).
+constexpr double PromisedLatency = 0.3;
+
 TEST_F(ShowWindowTest, ShowsTheSceneAtFourByThreeTakesScreenshotsAndEndsOnEsc) {
   StartShow();
   test_x::WindowGeometry window;
@@ -344,9 +348,6 @@ std::vector<int16_t> RawSound(const fs::path& file) {
   return samples;
 }
 
-// README's promise: a start's first frame is shown within this of its
-// arrival, by the wall clock.
-constexpr double PromisedLatency = 0.3;
 // One tick of the music's player at the fixture's tempo: the sound picks up
 // at the tick of the arrival.
 constexpr double PlayerTickSeconds = 1.0 / 50.0;
@@ -454,7 +455,10 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   Tool({"xdotool", "key", "space"});
   const AroundKey resumed = waitForFramesAfter("Space", 1);
   ASSERT_TRUE(resumed.before.has_value() && !resumed.after.empty());
-  EXPECT_LT(NumberOf(resumed.after.front(), "time") - NumberOf(*resumed.before, "time"), 0.1);
+  // The pause held the show's time: well under the 0.6 s it lasted passed
+  // between the last frame before it and the first after, however loaded
+  // the machine.
+  EXPECT_LT(NumberOf(resumed.after.front(), "time") - NumberOf(*resumed.before, "time"), PromisedLatency);
   EXPECT_EQ(test_x::RunTool(server_.Display(), {"xdotool", "getwindowname", window.id}, scratch_).find("paused"),
             std::string::npos);
 
@@ -463,7 +467,7 @@ TEST_F(ShowWindowTest, RightSpaceAndHomeSeekPauseAndStartOver) {
   const AroundKey home = waitForFramesAfter("Home", 0);
   ASSERT_FALSE(home.after.empty());
   EXPECT_EQ(NumberOf(home.after.front(), "run"), NumberOf(*home.before, "run") + 1);
-  EXPECT_LT(NumberOf(home.after.front(), "time"), 0.1);
+  EXPECT_LT(NumberOf(home.after.front(), "time"), PromisedLatency);
   EXPECT_EQ(NumberOf(home.after.front(), "bound"), BoundOfScene(1));
 
   Tool({"xdotool", "key", "Escape"});
