@@ -171,17 +171,21 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
   video->framerate = {settings.framesPerSecond, 1};
   video->gop_size = SecondsPerKeyFrame * settings.framesPerSecond;
   video->thread_count = 0;  // as many as the machine has
+  video->color_primaries = AVCOL_PRI_BT709;
   if (takesCanvas) {
+    // The canvas as it is: sRGB's colours in full range.
     video->pix_fmt = CanvasFormat;
     video->colorspace = AVCOL_SPC_RGB;
     video->color_range = AVCOL_RANGE_JPEG;
+    video->color_trc = AVCOL_TRC_IEC61966_2_1;
   } else {
+    // As the converter makes them, with the transfer players expect of
+    // BT.709 video.
     video->pix_fmt = AV_PIX_FMT_YUV420P;
     video->colorspace = AVCOL_SPC_BT709;
     video->color_range = AVCOL_RANGE_MPEG;
+    video->color_trc = AVCOL_TRC_BT709;
   }
-  video->color_primaries = AVCOL_PRI_BT709;
-  video->color_trc = AVCOL_TRC_IEC61966_2_1;
   videoStream_ = AddStream(video, format.videoEncoder, "a video", error);
   if (videoStream_ == nullptr) return false;
   videoStream_->avg_frame_rate = video->framerate;

@@ -153,6 +153,37 @@ TEST_F(VideoEncoderTest, Mp4IsH264In420WithAacAtTheFrontOfTheFile) {
   }
 }
 
+// The 4:2:0 pictures are converted with BT.709's matrix into limited range,
+// and both the container and H.264's own header say so; the lossless
+// pictures are the canvas's RGB as it is (FFV1 itself carries no tags).
+TEST_F(VideoEncoderTest, ColourTagsSayHowThePicturesWereMade) {
+  constexpr const char* Bt709Video = "matrix bt709, transfer bt709, primaries bt709, range tv";
+  struct Case {
+    const char* file;
+    VideoFormat format;
+    const char* tags;
+    bool streamCarriesTags;
+  };
+  const Case cases[] = {
+      {"out.mp4", {"mp4", "libx264", "aac"}, Bt709Video, true},
+      {"out.mkv", {"matroska", "libx264", "aac"}, Bt709Video, true},
+      {"lossless.mkv",
+       {"matroska", "ffv1", "flac"},
+       "matrix gbr, transfer iec61966-2-1, primaries bt709, range pc",
+       false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Encode(c.file, c.format, Sound(Frames * SamplesPerFrame))) << c.file << ": " << error_;
+    const test_video::DecodedVideo video =
+        test_video::ReadVideo((dir_ / c.file).string(), [](int64_t) { return false; });
+    ASSERT_TRUE(video.valid) << c.file << ": " << video.error;
+    EXPECT_EQ(video.containerColours, c.tags) << c.file;
+    if (c.streamCarriesTags) {
+      EXPECT_EQ(video.streamColours, c.tags) << c.file;
+    }
+  }
+}
+
 TEST_F(VideoEncoderTest, WhatThisFfmpegLacksIsNamedWithWhatItHas) {
   struct Case {
     const char* name;
