@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,19 @@ inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(
   }
   video.valid = true;
   return video;
+}
+
+// The settings libx264 writes into its stream, as "name=value" words
+// ("... crf=17.0 ..."); empty when the file has none.
+inline std::string X264Settings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t start = bytes.find("x264 - core");
+  if (start == std::string::npos) return "";
+  const size_t options = bytes.find(" - options: ", start);
+  const size_t end = bytes.find('\0', start);
+  if (options == std::string::npos || options > end) return "";
+  return bytes.substr(options + 12, end - options - 12);
 }
 
 // The top-level boxes of an MP4 file in order ("ftyp", "moov", "mdat" ...).

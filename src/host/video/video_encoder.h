@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/video/video_format.h"
+#include "host/video/video_quality.h"
 
 namespace host {
 
@@ -23,6 +24,7 @@ struct VideoSettings {
   int height = 1080;
   int framesPerSecond = 60;
   int sampleRate = 44100;
+  VideoQuality quality = VideoQuality::Best;
 };
 
 // One video file in the making. The encoder lives in a library of its own,
