@@ -26,7 +26,7 @@ constexpr int SecondsPerKeyFrame = 2;
 
 // H.264 at Best: constant quality 17 keeps the pictures' hard edges and
 // their dithering; "veryfast" keeps the whole show faster than real time.
-// At Share: constant quality 28 softens the dithering for a file a quarter
+// At Share: constant quality 29 softens the dithering for a file a quarter
 // the size; "animation" (stronger deblocking, more reference pictures,
 // less psychovisual noise) suits the flat colours and hard edges of
 // enlarged pixels, and "slow" makes the file a twentieth smaller again.
@@ -41,7 +41,7 @@ constexpr std::optional<VideoQuality> EveryQuality;
 constexpr EncoderOption EncoderOptions[] = {
     {"libx264", "crf", "17", VideoQuality::Best},
     {"libx264", "preset", "veryfast", VideoQuality::Best},
-    {"libx264", "crf", "28", VideoQuality::Share},
+    {"libx264", "crf", "29", VideoQuality::Share},
     {"libx264", "preset", "slow", VideoQuality::Share},
     {"libx264", "tune", "animation", VideoQuality::Share},
     {"ffv1", "level", "3", EveryQuality},
