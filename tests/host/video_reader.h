@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct VideoPicture {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// Colour tags as ffprobe names them: "matrix bt709, transfer bt709,
+// primaries bt709, range tv".
+inline std::string ColourTags(AVColorSpace matrix, AVColorTransferCharacteristic transfer, AVColorPrimaries primaries,
+                              AVColorRange range) {
+  auto name = [](const char* text) { return std::string(text != nullptr ? text : "?"); };
+  return "matrix " + name(av_color_space_name(matrix)) + ", transfer " + name(av_color_transfer_name(transfer)) +
+         ", primaries " + name(av_color_primaries_name(primaries)) + ", range " + name(av_color_range_name(range));
+}
+
 struct DecodedVideo {
   bool valid = false;
   std::string error;
@@ -38,6 +48,8 @@ struct DecodedVideo {
   int width = 0;
   int height = 0;
   AVRational frameRate{0, 1};
+  std::string containerColours;  // the colour tags as the container tells them
+  std::string streamColours;     // as the first decoded picture has them from the stream itself
   int64_t frameCount = 0;
   bool everyPictureOfTheStreamSize = true;
   std::vector<VideoPicture> pictures;  // those `keepPicture` asked for, in order
@@ -76,6 +88,11 @@ inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(
     }
     host::CodecHandle codec(avcodec_alloc_context3(decoder));
     avcodec_parameters_to_context(codec.get(), parameters);
+    // The decoded pictures' colour tags then come from the stream itself.
+    codec->colorspace = AVCOL_SPC_UNSPECIFIED;
+    codec->color_trc = AVCOL_TRC_UNSPECIFIED;
+    codec->color_primaries = AVCOL_PRI_UNSPECIFIED;
+    codec->color_range = AVCOL_RANGE_UNSPECIFIED;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
       video.error = "cannot open decoder";
       return video;
@@ -87,6 +104,8 @@ inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(
       video.width = parameters->width;
       video.height = parameters->height;
       video.frameRate = input->streams[i]->avg_frame_rate;
+      video.containerColours = ColourTags(parameters->color_space, parameters->color_trc, parameters->color_primaries,
+                                          parameters->color_range);
       const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(parameters->format));
       video.pixelFormat = format != nullptr ? format : "";
       videoCodec = std::move(codec);
@@ -105,6 +124,9 @@ inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(
   host::SwsHandle toRgb;
   auto takeVideo = [&] {
     const int64_t number = video.frameCount++;
+    if (number == 0) {
+      video.streamColours = ColourTags(frame->colorspace, frame->color_trc, frame->color_primaries, frame->color_range);
+    }
     if (frame->width != video.width || frame->height != video.height) {
       video.everyPictureOfTheStreamSize = false;
     }
@@ -172,6 +194,19 @@ inline DecodedVideo ReadVideo(const std::string& path, const std::function<bool(
   }
   video.valid = true;
   return video;
+}
+
+// The settings libx264 writes into its stream, as "name=value" words
+// ("... crf=17.0 ..."); empty when the file has none.
+inline std::string X264Settings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t start = bytes.find("x264 - core");
+  if (start == std::string::npos) return "";
+  const size_t options = bytes.find(" - options: ", start);
+  const size_t end = bytes.find('\0', start);
+  if (options == std::string::npos || options > end) return "";
+  return bytes.substr(options + 12, end - options - 12);
 }
 
 // The top-level boxes of an MP4 file in order ("ftyp", "moov", "mdat" ...).

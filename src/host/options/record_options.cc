@@ -11,7 +11,7 @@ const char* const RecordUsage =
     "usage: show-record [--fps N] [--start TIME | --scene N] [--seconds S] [--esc-at S] [--vga] "
     "[--data DIR] [--every N] [--no-images] [--silent] [--rate HZ] [--max-frames N] "
     "[--video FILE.mp4|FILE.mkv "
-    "[--size WxH] [--scaling sharp|nearest] [--lossless]] [DIR]";
+    "[--size WxH] [--scaling sharp|nearest] [--quality best|share | --lossless]] [DIR]";
 
 namespace {
 
@@ -21,7 +21,8 @@ using command_line::Outcome;
 struct Parsed {
   RecordOptions options;
   bool haveFps = false;
-  bool haveVideoOption = false;  // --size, --scaling or --lossless
+  bool haveVideoOption = false;  // --size, --scaling, --quality or --lossless
+  bool haveQuality = false;
 };
 using Option = command_line::Option<Parsed>;
 
@@ -126,6 +127,13 @@ const Option Options[] = {
        p.options.scaling = v == "sharp" ? Scaling::Sharp : Scaling::Nearest;
        return true;
      }},
+    {"--quality", "best|share", "best, or share: a file a quarter the size (default best)", "best or share",
+     [](std::string_view v, Parsed& p) {
+       p.haveVideoOption = p.haveQuality = true;
+       if (v != "best" && v != "share") return false;
+       p.options.quality = v == "best" ? VideoQuality::Best : VideoQuality::Share;
+       return true;
+     }},
     {"--lossless", "", "a lossless video", "no value",
      [](std::string_view, Parsed& p) {
        p.haveVideoOption = true;
@@ -167,7 +175,11 @@ Outcome ParseRecordOptions(const std::vector<std::string>& arguments, RecordOpti
   const bool haveVideo = !result.videoFile.empty();
   if (words.empty() && !haveVideo) return Fail(error, "no output directory or video file given");
   if (parsed.haveVideoOption && !haveVideo) {
-    return Fail(error, "--size, --scaling and --lossless need --video FILE");
+    return Fail(error, "--size, --scaling, --quality and --lossless need --video FILE");
+  }
+  if (parsed.haveQuality && result.lossless) {
+    return Fail(error,
+                "--quality and --lossless both given: lossless keeps every pixel, there is no quality to choose");
   }
   VideoFormat format;
   std::string formatProblem;

@@ -7,6 +7,7 @@
 
 #include "common/command_line.h"
 #include "host/picture/scaling.h"
+#include "host/video/video_quality.h"
 
 namespace host {
 
@@ -30,6 +31,7 @@ struct RecordOptions {
   int videoWidth = 1440;
   int videoHeight = 1080;
   Scaling scaling = Scaling::Sharp;
+  VideoQuality quality = VideoQuality::Best;
   bool lossless = false;
   // The recording stops (in order, with a line that says so) after this many
   // frames: a song that loops before its last scene command would otherwise

@@ -256,6 +256,7 @@ bool OpenOutputs(const RecordOptions& options, RunOutputs& outputs, std::string&
     settings.height = options.videoHeight;
     settings.framesPerSecond = options.framesPerSecond;
     settings.sampleRate = options.mixingRate;
+    settings.quality = options.quality;
     // The recorder's thread and the encoder's own share the cores with the
     // scaling helpers.
     outputs.video = std::make_unique<VideoRecorder>(options.scaling, UsableCores() / 2);

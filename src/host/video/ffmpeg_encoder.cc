@@ -12,6 +12,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace host {
 namespace {
@@ -23,17 +24,29 @@ constexpr int AudioBitRate = 256000;
 constexpr int DefaultAudioFrameSamples = 1024;
 constexpr int SecondsPerKeyFrame = 2;
 
-// H.264: constant quality 17 keeps the pictures' hard edges and their
-// dithering; "veryfast" keeps the whole show faster than real time.
+// H.264 at Best: constant quality 17 keeps the pictures' hard edges and
+// their dithering; "veryfast" keeps the whole show faster than real time.
+// At Share: constant quality 29 softens the dithering for a file a quarter
+// the size; "animation" (stronger deblocking, more reference pictures,
+// less psychovisual noise) suits the flat colours and hard edges of
+// enlarged pixels, and "slow" makes the file a twentieth smaller again.
 // FFV1: version 3 with slices, which its encoder runs on several threads.
 struct EncoderOption {
   const char* encoder;
   const char* name;
   const char* value;
+  std::optional<VideoQuality> quality;  // the one quality it belongs to, or EveryQuality
 };
+constexpr std::optional<VideoQuality> EveryQuality;
 constexpr EncoderOption EncoderOptions[] = {
-    {"libx264", "crf", "17"}, {"libx264", "preset", "veryfast"}, {"ffv1", "level", "3"},
-    {"ffv1", "slices", "16"}, {"ffv1", "slicecrc", "0"},
+    {"libx264", "crf", "17", VideoQuality::Best},
+    {"libx264", "preset", "veryfast", VideoQuality::Best},
+    {"libx264", "crf", "29", VideoQuality::Share},
+    {"libx264", "preset", "slow", VideoQuality::Share},
+    {"libx264", "tune", "animation", VideoQuality::Share},
+    {"ffv1", "level", "3", EveryQuality},
+    {"ffv1", "slices", "16", EveryQuality},
+    {"ffv1", "slicecrc", "0", EveryQuality},
 };
 
 // ".NAME.partial" beside the file.
@@ -74,16 +87,17 @@ const AVCodec* FindEncoder(const std::string& name, const AVOutputFormat* muxer,
   return nullptr;
 }
 
-AVDictionary* OptionsFor(const std::string& encoder) {
+AVDictionary* OptionsFor(const std::string& encoder, VideoQuality quality) {
   AVDictionary* options = nullptr;
   for (const EncoderOption& option : EncoderOptions) {
-    if (encoder == option.encoder) av_dict_set(&options, option.name, option.value, 0);
+    if (encoder != option.encoder || (option.quality && *option.quality != quality)) continue;
+    av_dict_set(&options, option.name, option.value, 0);
   }
   return options;
 }
 
-bool OpenCodec(AVCodecContext* codec, const std::string& name, std::string& error) {
-  AVDictionary* options = OptionsFor(name);
+bool OpenCodec(AVCodecContext* codec, const std::string& name, VideoQuality quality, std::string& error) {
+  AVDictionary* options = OptionsFor(name, quality);
   const int result = avcodec_open2(codec, nullptr, &options);
   av_dict_free(&options);
   if (result >= 0) return true;
@@ -110,6 +124,7 @@ std::string FfmpegEncoder::WriteError(int code) const {
 bool FfmpegEncoder::Open(const std::string& path, const VideoFormat& format, const VideoSettings& settings,
                          std::string& error) {
   path_ = path;
+  quality_ = settings.quality;
   // Every failure reaches the caller as one line of ours.
   av_log_set_level(AV_LOG_QUIET);
   std::error_code code;
@@ -171,17 +186,21 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
   video->framerate = {settings.framesPerSecond, 1};
   video->gop_size = SecondsPerKeyFrame * settings.framesPerSecond;
   video->thread_count = 0;  // as many as the machine has
+  video->color_primaries = AVCOL_PRI_BT709;
   if (takesCanvas) {
+    // The canvas as it is: sRGB's colours in full range.
     video->pix_fmt = CanvasFormat;
     video->colorspace = AVCOL_SPC_RGB;
     video->color_range = AVCOL_RANGE_JPEG;
+    video->color_trc = AVCOL_TRC_IEC61966_2_1;
   } else {
+    // As the converter makes them, with the transfer players expect of
+    // BT.709 video.
     video->pix_fmt = AV_PIX_FMT_YUV420P;
     video->colorspace = AVCOL_SPC_BT709;
     video->color_range = AVCOL_RANGE_MPEG;
+    video->color_trc = AVCOL_TRC_BT709;
   }
-  video->color_primaries = AVCOL_PRI_BT709;
-  video->color_trc = AVCOL_TRC_IEC61966_2_1;
   videoStream_ = AddStream(video, format.videoEncoder, "a video", error);
   if (videoStream_ == nullptr) return false;
   videoStream_->avg_frame_rate = video->framerate;
@@ -208,7 +227,7 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
 AVStream* FfmpegEncoder::AddStream(AVCodecContext* codec, const std::string& encoderName, const char* kind,
                                    std::string& error) {
   if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (!OpenCodec(codec, encoderName, error)) return nullptr;
+  if (!OpenCodec(codec, encoderName, quality_, error)) return nullptr;
   AVStream* stream = avformat_new_stream(output_.get(), nullptr);
   if (stream == nullptr) {
     error = std::string("cannot make ") + kind + " stream";

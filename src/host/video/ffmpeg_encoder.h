@@ -33,6 +33,7 @@ class FfmpegEncoder final : public VideoEncoder {
 
   std::string path_;
   std::string temporaryPath_;
+  VideoQuality quality_ = VideoQuality::Best;
   OutputHandle output_;
   CodecHandle video_;
   CodecHandle audio_;

@@ -3,9 +3,9 @@
 // in the same folder and takes its own name only when it is complete, so a
 // failed run leaves nothing under it.
 //
-// .mp4: H.264 in 4:2:0 (BT.709, studio range) at a constant quality high
-// enough for the pictures' hard edges, AAC at 256 kb/s, the index at the
-// front so the file streams. .mkv: the same codecs, or with `lossless`
+// .mp4: H.264 in 4:2:0 (BT.709, limited range) at the constant quality the
+// settings' VideoQuality chooses, AAC at 256 kb/s, the index at the front so
+// the file streams. .mkv: the same codecs, or with `lossless`
 // FFV1 in RGB and FLAC, so every decoded pixel and sample is the one given.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/video/video_format.h"
+#include "host/video/video_quality.h"
 
 namespace host {
 
@@ -23,6 +24,7 @@ struct VideoSettings {
   int height = 1080;
   int framesPerSecond = 60;
   int sampleRate = 44100;
+  VideoQuality quality = VideoQuality::Best;
 };
 
 // One video file in the making. The encoder lives in a library of its own,

@@ -64,6 +64,16 @@ const OptionCase Cases[] = {
        o.videoHeight = 480;
        o.scaling = Scaling::Nearest;
      })},
+    {"a video to share", {"--video", "show.mp4", "--quality", "share"}, Outcome::Run, With([](RecordOptions& o) {
+       o.outputDir.clear();
+       o.videoFile = "show.mp4";
+       o.framesPerSecond = 60;
+       o.quality = VideoQuality::Share;
+     })},
+    {"the best video named", {"--video=show.mkv", "--quality=best", "out"}, Outcome::Run, With([](RecordOptions& o) {
+       o.videoFile = "show.mkv";
+       o.framesPerSecond = 60;
+     })},
     {"help", {"--help"}, Outcome::Help, {}},
     {"odd video width", {"--video", "v.mp4", "--size", "641x480"}, Outcome::Error, {}},
     {"video size without height", {"--video", "v.mp4", "--size", "640"}, Outcome::Error, {}},
@@ -71,6 +81,10 @@ const OptionCase Cases[] = {
     {"unknown scaling", {"--video", "v.mp4", "--scaling", "smooth"}, Outcome::Error, {}},
     {"empty video name", {"--video=", "out"}, Outcome::Error, {}},
     {"lossless without a video", {"--lossless", "out"}, Outcome::Error, {}},
+    {"unknown quality", {"--video", "v.mp4", "--quality", "small"}, Outcome::Error, {}},
+    {"quality in capitals", {"--video", "v.mp4", "--quality", "Share"}, Outcome::Error, {}},
+    {"quality without a video", {"--quality", "share", "out"}, Outcome::Error, {}},
+    {"quality of a lossless video", {"--video", "v.mkv", "--lossless", "--quality", "best"}, Outcome::Error, {}},
     {"video size without a video", {"--size", "640x480", "out"}, Outcome::Error, {}},
     {"no directory", {}, Outcome::Error, {}},
     {"options but no directory", {"--fps", "70"}, Outcome::Error, {}},
@@ -143,6 +157,10 @@ TEST(RecordOptionsTest, ErrorNamesTheOffendingArgument) {
   EXPECT_NE(error.find("--colour"), std::string::npos) << error;
   ASSERT_EQ(ParseRecordOptions({"--fps", "fast", "out"}, options, error), Outcome::Error);
   EXPECT_NE(error.find("fast"), std::string::npos) << error;
+  ASSERT_EQ(ParseRecordOptions({"--video", "v.mkv", "--quality", "share", "--lossless"}, options, error),
+            Outcome::Error);
+  EXPECT_NE(error.find("--quality and --lossless"), std::string::npos) << error;
+  EXPECT_NE(error.find("every pixel"), std::string::npos) << error;
 }
 
 }  // namespace

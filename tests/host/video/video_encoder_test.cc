@@ -48,11 +48,13 @@ class VideoEncoderTest : public ::testing::Test {
 
   // Encodes the pictures and `sound` (handed over frame by frame, the rest
   // at the end); false with `error_` set.
-  bool Encode(const std::string& name, const VideoFormat& format, const std::vector<int16_t>& sound) {
+  bool Encode(const std::string& name, const VideoFormat& format, const std::vector<int16_t>& sound,
+              VideoQuality quality = VideoQuality::Best) {
     FfmpegEncoder encoder;
     VideoSettings settings;
     settings.width = Width;
     settings.height = Height;
+    settings.quality = quality;
     if (!encoder.Open((dir_ / name).string(), format, settings, error_)) return false;
     size_t soundAt = 0;
     for (int k = 0; k < Frames; ++k) {
@@ -149,6 +151,62 @@ TEST_F(VideoEncoderTest, Mp4IsH264In420WithAacAtTheFrontOfTheFile) {
       const int want = static_cast<int>((expected >> shift) & 0xFF);
       const int got = static_cast<int>((last.At(x, y) >> shift) & 0xFF);
       EXPECT_NEAR(got, want, 8) << "band " << band << " component " << shift / 8;
+    }
+  }
+}
+
+// One number of libx264's settings ("crf=28.0" gives 28); -1 when missing.
+double X264Setting(const std::string& settings, const std::string& name) {
+  const size_t at = (" " + settings).find(" " + name + "=");
+  return at == std::string::npos ? -1.0 : std::atof(settings.c_str() + at + name.size() + 1);
+}
+
+// The same pictures to share: a higher constant quality number and a slower
+// preset (which searches further for motion) make a smaller file.
+TEST_F(VideoEncoderTest, ShareMakesASmallerFileOfTheSamePicturesThanBest) {
+  const std::vector<int16_t> sound = Sound(Frames * SamplesPerFrame);
+  ASSERT_TRUE(Encode("best.mp4", {"mp4", "libx264", "aac"}, sound, VideoQuality::Best)) << error_;
+  ASSERT_TRUE(Encode("share.mp4", {"mp4", "libx264", "aac"}, sound, VideoQuality::Share)) << error_;
+  const std::string best = test_video::X264Settings((dir_ / "best.mp4").string());
+  const std::string share = test_video::X264Settings((dir_ / "share.mp4").string());
+  ASSERT_NE(X264Setting(best, "crf"), -1.0) << best;
+  EXPECT_GT(X264Setting(share, "crf"), X264Setting(best, "crf")) << share;
+  EXPECT_GT(X264Setting(share, "subme"), X264Setting(best, "subme")) << share;
+  EXPECT_LT(fs::file_size(dir_ / "share.mp4"), fs::file_size(dir_ / "best.mp4"));
+  const test_video::DecodedVideo video = test_video::ReadVideo((dir_ / "share.mp4").string());
+  ASSERT_TRUE(video.valid) << video.error;
+  EXPECT_EQ(video.frameCount, Frames);
+  EXPECT_EQ(video.width, Width);
+  EXPECT_EQ(video.height, Height);
+}
+
+// The 4:2:0 pictures are converted with BT.709's matrix into limited range,
+// and both the container and H.264's own header say so; the lossless
+// pictures are the canvas's RGB as it is (FFV1 itself carries no tags).
+TEST_F(VideoEncoderTest, ColourTagsSayHowThePicturesWereMade) {
+  constexpr const char* Bt709Video = "matrix bt709, transfer bt709, primaries bt709, range tv";
+  struct Case {
+    const char* file;
+    VideoFormat format;
+    const char* tags;
+    bool streamCarriesTags;
+  };
+  const Case cases[] = {
+      {"out.mp4", {"mp4", "libx264", "aac"}, Bt709Video, true},
+      {"out.mkv", {"matroska", "libx264", "aac"}, Bt709Video, true},
+      {"lossless.mkv",
+       {"matroska", "ffv1", "flac"},
+       "matrix gbr, transfer iec61966-2-1, primaries bt709, range pc",
+       false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Encode(c.file, c.format, Sound(Frames * SamplesPerFrame))) << c.file << ": " << error_;
+    const test_video::DecodedVideo video =
+        test_video::ReadVideo((dir_ / c.file).string(), [](int64_t) { return false; });
+    ASSERT_TRUE(video.valid) << c.file << ": " << video.error;
+    EXPECT_EQ(video.containerColours, c.tags) << c.file;
+    if (c.streamCarriesTags) {
+      EXPECT_EQ(video.streamColours, c.tags) << c.file;
     }
   }
 }
