@@ -56,8 +56,10 @@ BENCHMARK(BM_PlayerSecondOfMusic)->Unit(benchmark::kMillisecond);
 
 // One second of the show's own song (data.dt2 in the current folder), mono
 // 16-bit at the recorder's 44,100 Hz and at the silent device's 8,000 Hz,
-// which renders only to move the player on.
-void BM_PlayerSecondOfTheSong(benchmark::State& state) {
+// which renders only to move the player on; and the quiet player at 44,100
+// Hz, which gives the recorder's ticks and sync rows while the mix is made
+// on another thread.
+void PlaySecondsOfTheSong(benchmark::State& state, bool quiet) {
   std::unique_ptr<kit::LoadedModule> module;
   std::string detail;
   if (kit::LoadModuleFile("data.dt2", module, detail) != 0) {
@@ -66,6 +68,7 @@ void BM_PlayerSecondOfTheSong(benchmark::State& state) {
   }
   const int rate = static_cast<int>(state.range(0));
   std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module, {rate, 1, false});
+  player->SetQuiet(quiet);
   kit::PlayedTick tick;
   for (auto _ : state) {
     size_t frames = 0;
@@ -73,7 +76,10 @@ void BM_PlayerSecondOfTheSong(benchmark::State& state) {
     benchmark::DoNotOptimize(tick.audio);
   }
 }
+void BM_PlayerSecondOfTheSong(benchmark::State& state) { PlaySecondsOfTheSong(state, false); }
 BENCHMARK(BM_PlayerSecondOfTheSong)->Arg(Rate)->Arg(8000)->Unit(benchmark::kMicrosecond);
+void BM_QuietPlayerSecondOfTheSong(benchmark::State& state) { PlaySecondsOfTheSong(state, true); }
+BENCHMARK(BM_QuietPlayerSecondOfTheSong)->Arg(Rate)->Unit(benchmark::kMicrosecond);
 
 // The walk through the whole song for its cue sheet (data.dt2 in the current
 // folder), as the window's first scene seek, the check and the recorder's
