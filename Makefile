@@ -87,7 +87,7 @@ test-aarch64: deps
 # The tests that run the show's threads (the timer, the audio callback, the
 # main flow) under ThreadSanitizer; any report fails them. Only what they
 # need is built.
-TSAN_TESTS = ShowInRealTimeTest|ShowStopTest|KitTest|SelectPaletteTest|SyncTimerTest
+TSAN_TESTS = ShowInRealTimeTest|ShowStopTest|KitTest|MixAheadTest|QuietPlayerTicksTest|SelectPaletteTest|SyncTimerTest
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_TSAN=ON -DSHOW_BENCHMARKS=OFF -DSHOW_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target show kit_tests show_tests apps_tests

@@ -26,6 +26,7 @@
 
 #include "kit/kit_host.h"
 #include "kit/kit_settings.h"
+#include "kit/mix_ahead.h"
 #include "kit/module_player.h"
 #include "kit/sdl_audio.h"
 #include "kit/setup_screen.h"
@@ -90,6 +91,7 @@ struct Kit {
   std::mutex audio;
   StreamMixer mixer;
   std::unique_ptr<ModulePlayer> player;
+  std::unique_ptr<MixAhead> mixAhead;  // the recorder's samples, while `player` only times them
   KitModule* playing = nullptr;
   int silentBpm = 0;
   int64_t callbackStart = 0;
@@ -232,6 +234,7 @@ void FillAudio(void* user, uint8_t* stream, int bytes) {
 void StopPlaying(Kit& kit) {
   std::lock_guard lock(kit.audio);
   kit.mixer.SetPlayer(nullptr, kit.format.BytesPerFrame());
+  if (kit.mixAhead) kit.mixAhead->Stop();
   kit.player.reset();
   kit.playing = nullptr;
   PendingSync.Clear();
@@ -246,6 +249,7 @@ void StopPlaying(Kit& kit) {
 void CloseKit(Kit& kit) {
   if (!kit.initialised) return;
   StopPlaying(kit);
+  kit.mixAhead.reset();
   {
     std::lock_guard lock(platform::InterruptLock());
     platform::SetVector(platform::TimerVector, kit.previousHandler);
@@ -443,6 +447,7 @@ void KitInit() {
     kit.tickMix.assign(most * kit.format.BytesPerFrame(), 0);
     kit.tickSamples.assign(most, 0);
   }
+  if (kit.output == kit::ActiveOutput::Recorder) kit.mixAhead = std::make_unique<kit::MixAhead>(kit.format);
   {
     std::lock_guard lock(platform::InterruptLock());
     kit.previousHandler = platform::GetVector(platform::TimerVector);
@@ -470,11 +475,15 @@ void KitPlayModule(KitModule* module, int extraChannels) {
   if (kit.playing) kit::StopPlaying(kit);
   std::unique_ptr<kit::ModulePlayer> player = kit::ModulePlayer::Start(*module->loaded, kit.format);
   if (!player) kit::Fatal(kit::FatalErrorPrefix, kit::ErrorUndefined);
-  if (kit.fastForward) player->SetQuiet(true);
+  // The recorder's samples are mixed on a thread of their own, the player
+  // on this one then being quiet: it only times them and finds the sync rows.
+  kit::MixAhead* mixAhead = kit.fastForward ? nullptr : kit.mixAhead.get();
+  if (kit.fastForward || mixAhead) player->SetQuiet(true);
   std::lock_guard lock(kit.audio);
   kit.player = std::move(player);
   kit.playing = module;
-  kit.mixer.SetPlayer(kit.player.get(), kit.format.BytesPerFrame());
+  if (mixAhead) mixAhead->Start(*module->loaded);
+  kit.mixer.SetPlayer(kit.player.get(), kit.format.BytesPerFrame(), mixAhead);
   if (kit.output == kit::ActiveOutput::Silent) {
     kit.silentBpm = kit::ModuleBpm(*module->loaded);
     platform::SetTimerRate(kit.silentBpm * kit::TicksPerSecondPerBpm);

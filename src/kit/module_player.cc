@@ -63,6 +63,7 @@ int LoadedModule::Load(const uint8_t* bytes, size_t size, std::unique_ptr<Loaded
   const xmp_module& mod = *info.mod;
   if (mod.chn < SyncChannelsNeeded) return InvalidModule;
 
+  loaded->bytes_.assign(bytes, bytes + size);
   loaded->volumes_ = ReadSampleVolumes(mod);
   loaded->syncCells_.resize(mod.pat);
   for (int p = 0; p < mod.pat; ++p) {
@@ -93,6 +94,10 @@ int LoadedModule::ChannelCount() const {
   xmp_module_info info;
   xmp_get_module_info(Context(), &info);
   return info.mod->chn;
+}
+
+int LoadedModule::LoadTwin(std::unique_ptr<LoadedModule>& twin) const {
+  return Load(bytes_.data(), bytes_.size(), twin);
 }
 
 int LoadedModule::PatternCount() const { return static_cast<int>(syncCells_.size()); }

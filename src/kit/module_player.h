@@ -33,8 +33,12 @@ class LoadedModule {
   const SyncRowCell* SyncCell(int pattern, int row) const;
   int ChannelCount() const;
   int PatternCount() const;
+  // Loads the same module again into a context of its own, for a second
+  // player that runs beside the first (on another thread).
+  int LoadTwin(std::unique_ptr<LoadedModule>& twin) const;
 
  private:
+  std::vector<uint8_t> bytes_;
   XmpContext context_;
   std::vector<std::vector<SyncRowCell>> syncCells_;  // by pattern, then row
   SampleVolumes volumes_;

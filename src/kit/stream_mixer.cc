@@ -5,8 +5,9 @@
 
 namespace kit {
 
-void StreamMixer::SetPlayer(ModulePlayer* player, size_t bytesPerFrame) {
+void StreamMixer::SetPlayer(ModulePlayer* player, size_t bytesPerFrame, MixAhead* mixAhead) {
   player_ = player;
+  mixAhead_ = mixAhead;
   bytesPerFrame_ = bytesPerFrame;
   tick_ = PlayedTick{};
   tickFramesUsed_ = 0;
@@ -25,7 +26,10 @@ void StreamMixer::Mix(uint8_t* out, size_t frames) {
       if (tick_.sync) Queue({position_, *tick_.sync});
     }
     const size_t count = std::min(frames, tick_.frames - tickFramesUsed_);
-    std::memcpy(out, tick_.audio + tickFramesUsed_ * bytesPerFrame_, count * bytesPerFrame_);
+    if (mixAhead_)
+      mixAhead_->Take(out, count * bytesPerFrame_);
+    else
+      std::memcpy(out, tick_.audio + tickFramesUsed_ * bytesPerFrame_, count * bytesPerFrame_);
     tickFramesUsed_ += count;
     position_ += static_cast<int64_t>(count);
     out += count * bytesPerFrame_;

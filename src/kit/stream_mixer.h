@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "kit/mix_ahead.h"
 #include "kit/module_player.h"
 
 namespace kit {
@@ -15,8 +16,10 @@ namespace kit {
 class StreamMixer {
  public:
   // Mixes `player` from now on (nullptr: silence). `bytesPerFrame` is the
-  // stream's frame size, the player's when there is one.
-  void SetPlayer(ModulePlayer* player, size_t bytesPerFrame);
+  // stream's frame size, the player's when there is one. With `mixAhead`
+  // the player is quiet and only times the stream: the samples of its ticks
+  // are taken from the mix made ahead.
+  void SetPlayer(ModulePlayer* player, size_t bytesPerFrame, MixAhead* mixAhead = nullptr);
   // Appends `frames` frames of the stream to `out`.
   void Mix(uint8_t* out, size_t frames);
   // Frames mixed since the stream began.
@@ -35,6 +38,7 @@ class StreamMixer {
   void Queue(const SyncRow& row);
 
   ModulePlayer* player_ = nullptr;
+  MixAhead* mixAhead_ = nullptr;
   size_t bytesPerFrame_ = 2;
   PlayedTick tick_;
   size_t tickFramesUsed_ = 0;

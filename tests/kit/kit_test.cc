@@ -255,6 +255,43 @@ TEST_F(KitTest, RecorderReceivesEachTicksShare) {
   EXPECT_GE(firstSound - recorder.samples.begin(), 4409) << "silence before the music starts (10 ticks)";
 }
 
+// The recorder's samples are mixed on a thread of their own, timed by a
+// quiet player here: after the silence before the music they are the full
+// player's, tick after tick, and a module played again starts afresh.
+TEST_F(KitTest, RecorderReceivesTheFullQualityMixFromEveryStart) {
+  const content::XmModule module = PlayingModule();
+  const std::vector<uint8_t> bytes = content::WriteXm(module);
+  std::unique_ptr<kit::LoadedModule> loaded;
+  ASSERT_EQ(kit::LoadedModule::Load(bytes.data(), bytes.size(), loaded), 0);
+  auto full = kit::ModulePlayer::Start(*loaded, {44100, 1, false});
+  ASSERT_TRUE(full);
+  std::vector<int16_t> expected;
+  kit::PlayedTick tick;
+  while (expected.size() < 441000 && full->PlayTick(tick)) {
+    const auto* mono = reinterpret_cast<const int16_t*>(tick.audio);
+    expected.insert(expected.end(), mono, mono + tick.frames);
+  }
+
+  CountingRecorder recorder;
+  StartKit(Recording(recorder));
+  Load(module, "full");
+  for (int i = 0; i < 10; ++i) Tick();
+  const size_t before = recorder.samples.size();
+  for (const int ticks : {700, 35}) {
+    const size_t start = recorder.samples.size();
+    KitPlayModule(module_, 0);
+    for (int i = 0; i < ticks; ++i) Tick();
+    const size_t played = recorder.samples.size() - start;
+    ASSERT_LE(played, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(played),
+                           recorder.samples.begin() + static_cast<ptrdiff_t>(start)))
+        << ticks;
+    KitStopModule(module_);
+  }
+  EXPECT_TRUE(std::all_of(recorder.samples.begin(), recorder.samples.begin() + static_cast<ptrdiff_t>(before),
+                          [](int16_t s) { return s == 0; }));
+}
+
 TEST_F(KitTest, EightBitMixReachesTheRecorderWidened) {
   CountingRecorder recorder;
   StartKit(Recording(recorder, false));
