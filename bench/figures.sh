@@ -41,6 +41,8 @@ no_images=$(median_seconds "${PIN[@]}" ./apps/show-record "$WORK/rec" --no-image
 frames=$(wc -l <"$WORK/rec/frames.jsonl")
 show_seconds=$(tail -n 1 "$WORK/rec/frames.jsonl" | sed 's/.*"time":\([0-9.e+-]*\),.*/\1/')
 reference=$(for _ in $(seq $REPS); do "${PIN[@]}" ./bench/reference-frames "$frames"; done | median)
+# The recorder mixes the sound on a second thread: two pinned cores give it one of its own.
+no_images_two=$(median_seconds taskset -c "$((CORE > 0 ? CORE - 1 : CORE)),$CORE" ./apps/show-record "$WORK/rec" --no-images)
 silent=$(median_seconds "${PIN[@]}" ./apps/show-record "$WORK/rec" --no-images --silent)
 png_one=$(median_seconds "${PIN[@]}" ./apps/show-record "$WORK/rec")
 png_size=$(du -sb "$WORK/rec" | cut -f1)
@@ -55,6 +57,8 @@ echo "The whole show offline: $frames frames, $(calc %.1f "$show_seconds") s of 
 printf '  %-44s %8.3f s\n' "reference (lookup + 64,000-byte copy a frame)" "$reference"
 printf '  %-44s %8.3f s  %s  %s\n' "no pictures (--no-images)" "$no_images" "$(realtime "$no_images")" \
   "$(against_reference "$no_images")"
+printf '  %-44s %8.3f s  %s  %s\n' "no pictures, two cores (mixing on its own)" "$no_images_two" \
+  "$(realtime "$no_images_two")" "$(against_reference "$no_images_two")"
 printf '  %-44s %8.3f s  %s  %s\n' "no pictures, --silent" "$silent" "$(realtime "$silent")" \
   "$(against_reference "$silent")"
 printf '  %-44s %8.3f s  %s  %s\n' "every frame as PNG, one core" "$png_one" "$(realtime "$png_one")" \
@@ -74,10 +78,11 @@ pick() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 
 bench_medians ./bench/recorder_bench >"$WORK/recorder.txt"
 bench_medians ./bench/host_bench --benchmark_filter='BM_PresentFrame|BM_ScanOut$|BM_PresentAndScanOut' >"$WORK/host.txt"
-bench_medians ./bench/kit_bench --benchmark_filter=BM_PlayerSecondOfTheSong >"$WORK/kit.txt"
+bench_medians ./bench/kit_bench --benchmark_filter='BM_(Quiet)?PlayerSecondOfTheSong' >"$WORK/kit.txt"
 frame_reference=$(pick BM_ReferenceFrame "$WORK/recorder.txt")
 mixing=$(pick BM_PlayerSecondOfTheSong/44100 "$WORK/kit.txt")
 silent_mixing=$(pick BM_PlayerSecondOfTheSong/8000 "$WORK/kit.txt")
+quiet_timing=$(pick BM_QuietPlayerSecondOfTheSong/44100 "$WORK/kit.txt")
 audio_per_frame=$(calc %.0f "$mixing * $show_seconds / $frames")
 echo
 echo "Per frame outside the show's drawing (reference frame $(calc %.1f "$frame_reference / 1e3") us, same run)"
@@ -96,6 +101,7 @@ echo
 echo "The song, per second of music"
 printf '  %-44s %8.3f ms\n' "mixed at 44,100 Hz (the recording)" "$(calc %.3f "$mixing / 1e6")"
 printf '  %-44s %8.3f ms\n' "rendered at 8,000 Hz (--silent, unheard)" "$(calc %.3f "$silent_mixing / 1e6")"
+printf '  %-44s %8.3f ms\n' "quiet at 44,100 Hz (the recorder's timing)" "$(calc %.3f "$quiet_timing / 1e6")"
 echo
 echo "Loading"
 printf '  %-44s %8.2f ms\n' "data.dt1, read and decoded" "$(calc %.2f "$(pick BM_OpenDataFile "$WORK/recorder.txt") / 1e6")"
