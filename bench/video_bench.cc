@@ -1,8 +1,9 @@
 // What a video frame costs beside the show's own work, against references
 // measured in the same run (the 64,000-byte frame copy, and one table lookup
 // per pixel of it): the shared scaler onto the 1440x1080 canvas, one thread,
-// per mode size and scaling; and the canvas's conversion to 4:2:0 with the
-// video's settings, on one thread.
+// per mode size and scaling; and the canvas's conversion to 4:2:0 on one
+// thread, by the video encoder's own converter and by swscale set up as the
+// encoder once did, which it matches within rounding.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -15,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "host/picture/picture_scaler.h"
+#include "host/video/yuv420_conversion.h"
 
 namespace {
 
@@ -73,33 +75,57 @@ BENCHMARK_CAPTURE(BM_ScaleToCanvas, sharp_360x240, 360, 240, host::Scaling::Shar
 BENCHMARK_CAPTURE(BM_ScaleToCanvas, sharp_640x480, 640, 480, host::Scaling::Sharp);
 BENCHMARK_CAPTURE(BM_ScaleToCanvas, nearest_320x200, 320, 200, host::Scaling::Nearest);
 
-// BGR0 to BT.709 4:2:0, bilinear chroma with accurate rounding, as the
-// video encoder sets up its converter (there on every core).
-void BM_ConvertCanvasTo420(benchmark::State& state) {
+// Two frames of the canvas's size, the canvas filled with noise.
+struct CanvasAndPicture {
+  AVFrame* canvas = av_frame_alloc();
+  AVFrame* picture = av_frame_alloc();
+  CanvasAndPicture() {
+    canvas->format = AV_PIX_FMT_BGR0;
+    canvas->width = CanvasWidth;
+    canvas->height = CanvasHeight;
+    av_frame_get_buffer(canvas, 0);
+    const std::vector<uint8_t> noise = Noise(static_cast<size_t>(canvas->linesize[0]) * CanvasHeight);
+    std::memcpy(canvas->data[0], noise.data(), noise.size());
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = CanvasWidth;
+    picture->height = CanvasHeight;
+    av_frame_get_buffer(picture, 0);
+  }
+  ~CanvasAndPicture() {
+    av_frame_free(&picture);
+    av_frame_free(&canvas);
+  }
+  CanvasAndPicture(const CanvasAndPicture&) = delete;
+  CanvasAndPicture& operator=(const CanvasAndPicture&) = delete;
+};
+
+// BGR0 to BT.709 4:2:0, bilinear chroma with accurate rounding.
+void BM_ConvertCanvasTo420Swscale(benchmark::State& state) {
   SwsContext* converter =
       sws_getContext(CanvasWidth, CanvasHeight, AV_PIX_FMT_BGR0, CanvasWidth, CanvasHeight, AV_PIX_FMT_YUV420P,
                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  AVFrame* canvas = av_frame_alloc();
-  canvas->format = AV_PIX_FMT_BGR0;
-  canvas->width = CanvasWidth;
-  canvas->height = CanvasHeight;
-  av_frame_get_buffer(canvas, 0);
-  const std::vector<uint8_t> noise = Noise(static_cast<size_t>(canvas->linesize[0]) * CanvasHeight);
-  std::memcpy(canvas->data[0], noise.data(), noise.size());
-  AVFrame* picture = av_frame_alloc();
-  picture->format = AV_PIX_FMT_YUV420P;
-  picture->width = CanvasWidth;
-  picture->height = CanvasHeight;
-  av_frame_get_buffer(picture, 0);
+  CanvasAndPicture frames;
   for (auto _ : state) {
-    sws_scale(converter, canvas->data, canvas->linesize, 0, CanvasHeight, picture->data, picture->linesize);
+    sws_scale(converter, frames.canvas->data, frames.canvas->linesize, 0, CanvasHeight, frames.picture->data,
+              frames.picture->linesize);
     benchmark::ClobberMemory();
   }
-  av_frame_free(&picture);
-  av_frame_free(&canvas);
   sws_freeContext(converter);
+}
+BENCHMARK(BM_ConvertCanvasTo420Swscale);
+
+void BM_ConvertCanvasTo420(benchmark::State& state) {
+  CanvasAndPicture frames;
+  const AVFrame* picture = frames.picture;
+  const host::Yuv420Planes planes{picture->data[0],     picture->data[1],     picture->data[2],
+                                  picture->linesize[0], picture->linesize[1], picture->linesize[2]};
+  for (auto _ : state) {
+    host::ConvertTo420(reinterpret_cast<const uint32_t*>(frames.canvas->data[0]), frames.canvas->linesize[0] / 4,
+                       CanvasWidth, CanvasHeight, planes, 0, CanvasHeight / 2);
+    benchmark::ClobberMemory();
+  }
 }
 BENCHMARK(BM_ConvertCanvasTo420);
 

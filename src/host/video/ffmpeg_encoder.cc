@@ -2,7 +2,6 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
-#include <libavutil/cpu.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -13,6 +12,8 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+#include "host/video/yuv420_conversion.h"
 
 namespace host {
 namespace {
@@ -218,8 +219,7 @@ bool FfmpegEncoder::OpenVideoStream(const VideoFormat& format, const VideoSettin
     error = "out of memory for the pictures";
     return false;
   }
-  if (takesCanvas) return true;
-  return OpenConverter(settings, error);
+  return true;
 }
 
 // Opens the encoder and adds its stream to the file, with the encoder's
@@ -236,27 +236,6 @@ AVStream* FfmpegEncoder::AddStream(AVCodecContext* codec, const std::string& enc
   avcodec_parameters_from_context(stream->codecpar, codec);
   stream->time_base = codec->time_base;
   return stream;
-}
-
-// RGB to BT.709 4:2:0 in studio range, on several threads.
-bool FfmpegEncoder::OpenConverter(const VideoSettings& settings, std::string& error) {
-  converter_.reset(sws_alloc_context());
-  SwsContext* converter = converter_.get();
-  av_opt_set_int(converter, "srcw", settings.width, 0);
-  av_opt_set_int(converter, "srch", settings.height, 0);
-  av_opt_set_int(converter, "src_format", CanvasFormat, 0);
-  av_opt_set_int(converter, "dstw", settings.width, 0);
-  av_opt_set_int(converter, "dsth", settings.height, 0);
-  av_opt_set_int(converter, "dst_format", AV_PIX_FMT_YUV420P, 0);
-  av_opt_set_int(converter, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND, 0);
-  av_opt_set_int(converter, "threads", av_cpu_count(), 0);
-  if (sws_init_context(converter, nullptr, nullptr) < 0) {
-    error = "cannot convert the pictures to 4:2:0";
-    return false;
-  }
-  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-  sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  return true;
 }
 
 bool FfmpegEncoder::OpenAudioStream(const VideoFormat& format, const VideoSettings& settings, std::string& error) {
@@ -292,19 +271,25 @@ bool FfmpegEncoder::OpenAudioStream(const VideoFormat& format, const VideoSettin
 uint32_t* FfmpegEncoder::Canvas(ptrdiff_t& pitch) {
   AVFrame* canvas = canvas_ ? canvas_.get() : picture_.get();
   av_frame_make_writable(canvas);
+  canvasChanged_ = true;
   pitch = canvas->linesize[0] / static_cast<int>(sizeof(uint32_t));
   return reinterpret_cast<uint32_t*>(canvas->data[0]);
 }
 
+// A canvas encoded again unchanged keeps its 4:2:0 picture.
+void FfmpegEncoder::ConvertCanvas() {
+  av_frame_make_writable(picture_.get());
+  AVFrame* picture = picture_.get();
+  const Yuv420Planes planes{picture->data[0],     picture->data[1],     picture->data[2],
+                            picture->linesize[0], picture->linesize[1], picture->linesize[2]};
+  ConvertTo420(reinterpret_cast<const uint32_t*>(canvas_->data[0]),
+               canvas_->linesize[0] / static_cast<int>(sizeof(uint32_t)), picture->width, picture->height, planes, 0,
+               picture->height / 2);
+  canvasChanged_ = false;
+}
+
 bool FfmpegEncoder::EncodePicture(std::string& error) {
-  if (converter_) {
-    av_frame_make_writable(picture_.get());
-    const int converted = sws_scale_frame(converter_.get(), picture_.get(), canvas_.get());
-    if (converted < 0) {
-      error = "cannot write " + path_ + ": cannot convert a picture: " + AvErrorText(converted);
-      return false;
-    }
-  }
+  if (canvas_ && canvasChanged_) ConvertCanvas();
   picture_->pts = picturesEncoded_;
   if (!Send(video_.get(), videoStream_, picture_.get(), error)) return false;
   ++picturesEncoded_;

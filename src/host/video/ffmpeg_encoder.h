@@ -24,9 +24,9 @@ class FfmpegEncoder final : public VideoEncoder {
  private:
   bool OpenVideoStream(const VideoFormat& format, const VideoSettings& settings, std::string& error);
   bool OpenAudioStream(const VideoFormat& format, const VideoSettings& settings, std::string& error);
-  bool OpenConverter(const VideoSettings& settings, std::string& error);
   AVStream* AddStream(AVCodecContext* codec, const std::string& encoderName, const char* kind, std::string& error);
   bool Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::string& error);
+  void ConvertCanvas();
   bool SendAudioFrame(std::string& error);
   std::string WriteError(int code) const;
   void RemoveTemporary();
@@ -39,9 +39,9 @@ class FfmpegEncoder final : public VideoEncoder {
   CodecHandle audio_;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
-  FrameHandle picture_;  // what the video encoder is given
-  FrameHandle canvas_;   // converted into picture_, when the encoder takes no RGB
-  SwsHandle converter_;
+  FrameHandle picture_;         // what the video encoder is given
+  FrameHandle canvas_;          // converted into picture_, when the encoder takes no RGB
+  bool canvasChanged_ = false;  // since its last conversion
   FrameHandle audioFrame_;
   PacketHandle packet_;
   int audioFrameSamples_ = 0;
