@@ -78,7 +78,7 @@ pick() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 
 bench_medians ./bench/recorder_bench >"$WORK/recorder.txt"
 bench_medians ./bench/host_bench --benchmark_filter='BM_PresentFrame|BM_ScanOut$|BM_PresentAndScanOut' >"$WORK/host.txt"
-bench_medians ./bench/kit_bench --benchmark_filter='BM_(Quiet)?PlayerSecondOfTheSong' >"$WORK/kit.txt"
+bench_medians ./bench/kit_bench --benchmark_filter='BM_(Quiet)?PlayerSecondOfTheSong|BM_WalkTheSongsCueSheet' >"$WORK/kit.txt"
 frame_reference=$(pick BM_ReferenceFrame "$WORK/recorder.txt")
 mixing=$(pick BM_PlayerSecondOfTheSong/44100 "$WORK/kit.txt")
 silent_mixing=$(pick BM_PlayerSecondOfTheSong/8000 "$WORK/kit.txt")
@@ -102,6 +102,9 @@ echo "The song, per second of music"
 printf '  %-44s %8.3f ms\n' "mixed at 44,100 Hz (the recording)" "$(calc %.3f "$mixing / 1e6")"
 printf '  %-44s %8.3f ms\n' "rendered at 8,000 Hz (--silent, unheard)" "$(calc %.3f "$silent_mixing / 1e6")"
 printf '  %-44s %8.3f ms\n' "quiet at 44,100 Hz (the recorder's timing)" "$(calc %.3f "$quiet_timing / 1e6")"
+walk=$(pick BM_WalkTheSongsCueSheet "$WORK/kit.txt")
+printf '  %-44s %8.3f ms  %s\n' "the whole song's cue sheet (a scene seek's walk)" "$(calc %.3f "$walk / 1e6")" \
+  "$(calc "%.0fx a second at 8,000 Hz" "$walk / $silent_mixing")"
 echo
 echo "Loading"
 printf '  %-44s %8.2f ms\n' "data.dt1, read and decoded" "$(calc %.2f "$(pick BM_OpenDataFile "$WORK/recorder.txt") / 1e6")"
