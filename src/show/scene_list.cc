@@ -41,6 +41,8 @@ std::vector<double> SceneStarts(const std::vector<kit::SyncCue>& cues) {
   return starts;
 }
 
+std::optional<double> ShowLength(const std::vector<double>& starts) { return StartOf(starts, SceneCount + 1); }
+
 std::string ClockText(double seconds) {
   const long long hundredths = std::llround(std::max(seconds, 0.0) * 100.0);
   char text[32];
@@ -52,6 +54,6 @@ std::string SceneListText(const std::vector<double>& starts) {
   std::string text = "scene    start   length  name\n";
   for (int scene = 1; scene <= SceneCount; ++scene) text += SceneLine(starts, scene);
   char end[48];
-  std::snprintf(end, sizeof end, "  end  %7s\n", ClockOrDash(StartOf(starts, SceneCount + 1)).c_str());
+  std::snprintf(end, sizeof end, "  end  %7s\n", ClockOrDash(ShowLength(starts)).c_str());
   return text + end;
 }

@@ -3,6 +3,7 @@
 // clock shows them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 // are commands after the last scene's start, the first of which ends the
 // show.
 std::vector<double> SceneStarts(const std::vector<kit::SyncCue>& cues);
+
+// The end of the show from scene starts as SceneStarts gives them: the
+// scene command after the last scene's start; nothing when the song has
+// none (the show then runs on for as long as the song loops).
+std::optional<double> ShowLength(const std::vector<double>& starts);
 
 // Seconds of the show as minutes, seconds and hundredths: "2:05.30".
 std::string ClockText(double seconds);

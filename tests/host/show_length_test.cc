@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/song/xm_module.h"
+#include "host/song_cues.h"
+#include "show/scene_list.h"
 #include "show/scene_status.h"
 #include "show/sync_commands.h"
 #include "support/show_fixture.h"
@@ -73,12 +75,13 @@ TEST(StartPastTheEndTest, SaysSoInHundredthsAsItTellsTheLength) {
       {3.6, "--start 3.6 " + past},
       {200.0, "--start 200 " + past},
   };
-  for (const Case& c : cases) EXPECT_EQ(StartPastTheEnd(c.start, song), c.line) << c.start;
+  for (const Case& c : cases) EXPECT_EQ(StartPastTheEnd(c.start, SceneStartsOfTheSong(song)), c.line) << c.start;
 }
 
 TEST(StartPastTheEndTest, ASongWithoutAnEndOrNoSongAtAllHoldsNoStartBack) {
-  EXPECT_EQ(StartPastTheEnd(200.0, ShortSong(SceneCount - 1)), "");
-  EXPECT_EQ(StartPastTheEnd(200.0, (fixture::MakeRunFolder("no-song") / "data.dt2").string()), "");
+  EXPECT_EQ(StartPastTheEnd(200.0, SceneStartsOfTheSong(ShortSong(SceneCount - 1))), "");
+  EXPECT_EQ(StartPastTheEnd(200.0, SceneStartsOfTheSong((fixture::MakeRunFolder("no-song") / "data.dt2").string())),
+            "");
 }
 
 }  // namespace

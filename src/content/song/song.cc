@@ -14,8 +14,6 @@
 namespace content {
 namespace {
 
-constexpr int InvalidModule = 15;
-
 // Beside each scene command, the scene it starts by the number show --scene
 // takes and the name the scene list gives it.
 void PrintCueSheet(const std::vector<kit::SyncCue>& cues) {
@@ -45,7 +43,7 @@ std::string PrintSyncCueSheet(const std::string& moduleFile) {
   const WholeFileResult read = ReadWholeFile(moduleFile.c_str(), MaxModuleFileBytes, bytes);
   if (read.fault != WholeFileFault::None) return moduleFile + ": cannot open (" + read.failure + ")";
   std::vector<kit::SyncCue> cues;
-  if (kit::ListSyncCues(bytes.data(), bytes.size(), cues) == InvalidModule) {
+  if (kit::ListSyncCues(bytes.data(), bytes.size(), cues) == KitErrorInvalidModule) {
     return moduleFile + " is not an Extended Module of at least 14 channels";
   }
   std::printf("%s\n", SceneListText(SceneStarts(cues)).c_str());

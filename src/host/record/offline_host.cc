@@ -117,22 +117,6 @@ class VideoProgressLine {
   std::chrono::steady_clock::time_point nextUpdate_{};
 };
 
-// The length the show will have: until the Esc of --seconds or --esc-at, or
-// else until the music's last scene command; 0 when it cannot be told.
-double ExpectedSeconds(const RecordOptions& options, const std::filesystem::path& dataFolder) {
-  for (const std::optional<double>& at : {options.seconds, options.escAt}) {
-    if (at) return *at;
-  }
-  // Read as the kit reads it: a FIFO or an endless file neither stalls nor
-  // bloats the estimate (the show itself then says what is wrong).
-  const std::vector<double> sceneStarts = SceneStartsOfTheSong((dataFolder / "data.dt2").string());
-  return sceneStarts.empty() ? 0.0 : sceneStarts.back();
-}
-
-int64_t ExpectedFrames(const RecordOptions& options, const std::filesystem::path& dataFolder) {
-  return std::llround(ExpectedSeconds(options, dataFolder) * options.framesPerSecond);
-}
-
 void PrintVideoSummary(const std::string& file, const RecordOptions& options, int64_t frames) {
   std::error_code code;
   const double megabytes = static_cast<double>(std::filesystem::file_size(file, code)) / (1024.0 * 1024.0);
@@ -321,7 +305,7 @@ class RecordRun {
     ScheduleKeys();
     // Only a video's progress line needs the show's expected length, and
     // telling it takes a walk through the whole song.
-    if (outputs_.video) videoProgress_.emplace(ExpectedFrames(options_, dataFolder_));
+    if (outputs_.video) videoProgress_.emplace(std::llround(ExpectedSeconds() * options_.framesPerSecond));
     clock_->SetFrameObserver([this] { OnFrame(); });
     const std::optional<int> status = RunShow();
     if (!status) return Fail(error_);
@@ -331,9 +315,27 @@ class RecordRun {
 
  private:
   // Before any output: a start the show never reaches is a bad command line.
-  std::string StartPastTheEnd() const {
+  std::string StartPastTheEnd() {
     if (!options_.start) return "";
-    return host::StartPastTheEnd(*options_.start, (dataFolder_ / "data.dt2").string());
+    return host::StartPastTheEnd(*options_.start, SceneStartsOfTheShow());
+  }
+
+  // The length the show will have: until the Esc of --seconds or --esc-at,
+  // or else until the music's last scene command; 0 when it cannot be told.
+  double ExpectedSeconds() {
+    for (const std::optional<double>& at : {options_.seconds, options_.escAt}) {
+      if (at) return *at;
+    }
+    const std::vector<double>& sceneStarts = SceneStartsOfTheShow();
+    return sceneStarts.empty() ? 0.0 : sceneStarts.back();
+  }
+
+  // The song's cue sheet, walked once for all that asks for it. Read as the
+  // kit reads it: a FIFO or an endless file neither stalls nor bloats it
+  // (the show itself then says what is wrong).
+  const std::vector<double>& SceneStartsOfTheShow() {
+    if (!sceneStarts_) sceneStarts_ = SceneStartsOfTheSong((dataFolder_ / "data.dt2").string());
+    return *sceneStarts_;
   }
 
   // A moment of virtual time, in seconds and in the clock's own units.
@@ -497,6 +499,7 @@ class RecordRun {
 
   const RecordOptions& options_;
   std::filesystem::path dataFolder_;
+  std::optional<std::vector<double>> sceneStarts_;
   const SeekTarget start_;
   RunOutputs outputs_;
   AudioFromStart audio_;

@@ -435,12 +435,18 @@ class WindowRun {
 
   // Before the setup screen and any output: a start the show never reaches
   // is a bad command line.
-  bool StartIsPastTheEnd() const {
+  bool StartIsPastTheEnd() {
     if (!options_.start) return false;
-    const std::string past = StartPastTheEnd(*options_.start, (dataFolder_ / "data.dt2").string());
+    const std::string past = StartPastTheEnd(*options_.start, SceneStartsOfTheShow());
     if (past.empty()) return false;
     Say(past);
     return true;
+  }
+
+  // The song's cue sheet, walked once for the start's check and the seeks.
+  const std::vector<double>& SceneStartsOfTheShow() {
+    if (!sceneStarts_) sceneStarts_ = SceneStartsOfTheSong((dataFolder_ / "data.dt2").string());
+    return *sceneStarts_;
   }
 
   // The show reads its data files from the current directory.
@@ -461,7 +467,7 @@ class WindowRun {
   // Every seek runs the show again from its start, with the kit as the
   // first run's setup screen chose it, on the same audio device.
   int RunUntilNoSeek() {
-    clock_.SetSceneStarts([] { return SceneStartsOfTheSong("data.dt2"); });
+    clock_.SetSceneStarts([this] { return SceneStartsOfTheShow(); });
     host_.SetClock(&clock_);
     kit::SetHostSettings(FirstRunSettings(options_.setupScreen));
     std::optional<SeekTarget> target = SeekTarget::AskedFor(options_.scene, options_.start);
@@ -503,6 +509,7 @@ class WindowRun {
   const ShowOptions& options_;
   const std::string& configPath_;
   std::filesystem::path dataFolder_;
+  std::optional<std::vector<double>> sceneStarts_;
   std::vector<char*> showArgv_;
   WindowHost host_;
   std::optional<SdlVideo> video_;
